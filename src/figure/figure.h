@@ -1,0 +1,45 @@
+// The swordsman: one drawing machinery over a per-build description of pieces and colours.
+// All geometry is in figure space (+y up, facing +z, der arm at x = +0.5).
+#pragma once
+#include "state.h"
+
+struct Rgb {
+    float r, g, b;
+};
+
+// A piece's colour: Each emits MatC before every such piece, First only before the first of
+// them (the der arm, the +x leg), None emits nothing and keeps the material in force.
+struct Paint {
+    enum Mode { None, Each, First } mode;
+    Rgb c;
+};
+
+struct FigureStyle {
+    Paint upperArm, forearm, hand, sword;
+    bool swordOnDer;      // sword follows the der arm (kendo_poser) or the izq arm
+    float swordLength;    // along the blade direction from the hand end
+    float swordSpacing;   // spacing exponent of the sword body
+    Paint thigh, shin;
+    float shinOvershoot;
+    bool feet;
+    Paint hip;
+    float hipX, hipRadius; // hip bar from (hipX, -0.1, 0) to (-hipX, -0.1, 0)
+    Paint plates;
+    bool platesLift;      // front halves fold up with der[0] and izq[0]
+    Paint torso;
+    bool lowerArmour;     // skirt plates, waist plates and scabbard
+    Paint helmet, head, crest;
+};
+
+extern const FigureStyle kSceneFigure;
+extern const FigureStyle kPlainFigure;
+extern const FigureStyle kPoserFigure;
+
+// Draws the figure in figure space from the given pose records, with no placement.
+void drawFigure(const FigureStyle& st, const float legs[4], const float right[4],
+                const float left[4]);
+// Placement: glTranslatef(SX, SY + SVY + lift, SZ), then the heading about +y in degrees.
+void placeFigure(float x, float y, float z, float heading);
+
+// The build's figure, drawn from the scene state.
+void orvante();

@@ -1,0 +1,48 @@
+// Recording GL layer: linked into tests in place of libGL, libGLU and the few GLUT calls that
+// drawing code makes. Every call is appended, with its arguments, to one list the test reads.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glrec {
+
+enum class Op {
+    Begin, End, Normal, TexCoord, Vertex, Color, Material, Light, LightModel, Enable, Disable,
+    BindTexture, GenTextures, TexImage2D, TexParameter, PixelStore, TexEnv,
+    MatrixMode, PushMatrix, PopMatrix, LoadIdentity, Translate, Rotate, Scale,
+    Perspective, LookAt, Clear, ClearColor, Flush, Swap, ShadeModel, Hint, Viewport,
+    PolygonMode, LineWidth, Other
+};
+
+struct Call {
+    Op op;
+    unsigned e[3] = {0, 0, 0};  // enums and integers in argument order
+    double f[10] = {};          // floating arguments in argument order
+    std::vector<unsigned char> bytes; // pixel data of TexImage2D
+};
+
+// The whole recorded stream since the last reset().
+std::vector<Call>& calls();
+void reset();
+
+// One glBegin/glEnd block: its primitive type and the calls inside it.
+struct Block {
+    unsigned mode;
+    std::vector<Call> inside;
+    std::size_t vertices() const;
+};
+std::vector<Block> blocks();
+
+// Number of recorded calls of one kind.
+std::size_t count(Op op);
+// Index of the first call of a kind at or after `from`, or -1.
+long find(Op op, std::size_t from = 0);
+
+// A readable dump of the stream, for failure messages.
+std::string dump(std::size_t maxCalls = 200);
+const char* name(Op op);
+
+
+} // namespace glrec

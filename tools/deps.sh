@@ -1,0 +1,23 @@
+# Installs the Debian packages the build and the tests need, when they are missing.
+# Sourced by run.sh and test.sh; `ensure_packages pkg...` adds packages to the base set.
+KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
+  libgl1-mesa-dri libgtest-dev libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth
+  imagemagick)
+
+ensure_packages() {
+  local missing=() p
+  for p in "${KENDO_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  else
+    echo "Please install them first, as root:"
+    echo "  apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}

@@ -2,7 +2,6 @@
 #include "shell.h"
 #include "state.h"
 
-#include <GL/freeglut.h>
 #include <cstdio>
 
 bool cameraKey(unsigned char key) {
@@ -32,12 +31,4 @@ void printBanner(const char* const ownLines[4]) {
     for (int i = 0; i < 4; ++i) std::printf("%s", ownLines[i]);
     std::printf("\t q   \t Salir del programa (de forma manual)\n");
     std::fflush(stdout);
-}
-
-void openWindow(int* argc, char** argv) {
-    glutInit(argc, argv);
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(540, 420);
-    glutInitWindowPosition(100, 100);
-    glutCreateWindow("ORVANTE - Proyecto TX61R");
 }

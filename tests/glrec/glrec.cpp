@@ -56,6 +56,29 @@ long find(Op op, std::size_t from) {
     return -1;
 }
 
+std::vector<Call> only(Op op) {
+    std::vector<Call> out;
+    for (const Call& c : g_calls)
+        if (c.op == op) out.push_back(c);
+    return out;
+}
+
+bool same(const Call& a, const Call& b) {
+    if (a.op != b.op || a.bytes != b.bytes) return false;
+    for (int i = 0; i < 3; ++i)
+        if (a.e[i] != b.e[i]) return false;
+    for (int i = 0; i < 10; ++i)
+        if (a.f[i] != b.f[i]) return false;
+    return true;
+}
+
+bool sameStream(const std::vector<Call>& a, const std::vector<Call>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!same(a[i], b[i])) return false;
+    return true;
+}
+
 const char* name(Op op) {
     static const char* names[] = {
         "Begin", "End", "Normal", "TexCoord", "Vertex", "Color", "Material", "Light",

@@ -40,6 +40,12 @@ std::size_t count(Op op);
 // Index of the first call of a kind at or after `from`, or -1.
 long find(Op op, std::size_t from = 0);
 
+// The recorded calls of one kind, in order.
+std::vector<Call> only(Op op);
+// Same operation with the same arguments.
+bool same(const Call& a, const Call& b);
+bool sameStream(const std::vector<Call>& a, const std::vector<Call>& b);
+
 // A readable dump of the stream, for failure messages.
 std::string dump(std::size_t maxCalls = 200);
 const char* name(Op op);

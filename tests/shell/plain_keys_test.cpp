@@ -1,0 +1,75 @@
+// kendo_plain's keys: the placed figure keys, "w" for outlines, and no bounds.
+#include "glrec.h"
+#include "placed.h"
+#include "shell.h"
+#include "start_pose.h"
+#include "steps.h"
+
+#include <gtest/gtest.h>
+
+using glrec::Op;
+
+namespace {
+
+void start() {
+    r = 0.5f;
+    cerca = 5;
+    SX = SY = SZ = SANG = SVY = 0;
+    wiref = 1;
+    espad_int = 40;
+    storeStartPose();
+}
+
+TEST(PlainKeys, StartingPoseIsTheOneMainStores) {
+    start();
+    const float legs[4] = {1.5f, -0.4f, 0.2f, -0.2f}, right[4] = {-0.5f, 1.7f, 0.2f, -0.2f},
+                left[4] = {0, 0, -0.2f, 0.2f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(piernas[i], legs[i]);
+        EXPECT_EQ(der[i], right[i]);
+        EXPECT_EQ(izq[i], left[i]);
+    }
+}
+
+TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
+    start();
+    const unsigned char keys[] = {'w', 'w', 'y', 'u', 'l', 'N'};
+    const int wirefAfter[] = {-1, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+        glrec::reset();
+        especial(keys[i], 0, 0);
+        EXPECT_EQ(wiref, wirefAfter[i]) << keys[i];
+        EXPECT_EQ(glrec::count(Op::Swap), 1u);
+        EXPECT_EQ(glrec::blocks().at(0).mode, unsigned(wiref == 1 ? GL_LINE_STRIP : GL_QUADS));
+    }
+    // "y", "u", "l" and other keys leave the pose and the camera alone.
+    EXPECT_EQ(piernas[0], 1.5f);
+    EXPECT_EQ(cerca, 5);
+}
+
+TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
+    const unsigned char keys[] = {' ', 'n', 'h', 'j'};
+    const float phase[] = {41.3f, 41.3f, 42.2f, 43};
+    const float moved[] = {0, 0.045f, 0.15f, 0.12f};
+    for (int i = 0; i < 4; ++i) {
+        start();
+        especial(keys[i], 0, 0);
+        EXPECT_FLOAT_EQ(espad_int, phase[i]) << keys[i];
+        EXPECT_FLOAT_EQ(SZ, moved[i]) << keys[i];
+    }
+}
+
+TEST(PlainKeys, NothingStopsTheFigureAtTheWalls) {
+    start();
+    int presses = 0;
+    while (SZ <= 8 && presses < 1000) {
+        especial('n', 0, 0);
+        ++presses;
+    }
+    EXPECT_GT(presses, 170);
+    EXPECT_LT(presses, 190);
+    for (int i = 0; i < 50; ++i) especial('n', 0, 0);
+    EXPECT_GT(SZ, 10);
+}
+
+} // namespace

@@ -7,22 +7,22 @@ enum class ArmRule { None, Walk, Run, Strike };
 
 // The numbers that make one generator of one build.
 struct GaitConst {
-    double advance; // phase added per call
-    double ease;    // easing factor f: e = phase + s * f * 20 / 3.14
-    double bob;     // bob amplitude h: SVY = sin(e * 3.14 / 20) * h + h
-    double a0, a20; // knee bend at phases 0 and 80, and at phase 20
-    double m;       // thigh swing amplitude
-    bool stance;    // strike stance: w - m on the +x leg, w2 + m on the -x leg
-    ArmRule arms;   // which arm formulas the generator writes
+    double advance;          // phase added per call
+    double ease;             // easing factor f: e = phase + s * f * 20 / 3.14
+    double bob;              // bob amplitude h: SVY = sin(e * 3.14 / 20) * h + h
+    double a0, a20;          // knee bend at phases 0 and 80, and at phase 20
+    double m;                // thigh swing amplitude
+    bool stance;             // strike stance: w - m on the +x leg, w2 + m on the -x leg
+    ArmRule arms;            // which arm formulas the generator writes
     double derLift, izqLift; // strike: upper-arm swing is L + these
 };
 
 // Everything one call computes from the phase it has just advanced to (before the wrap).
 struct GaitPose {
-    float s, e, svy; // easing sample, eased phase, bob
-    float A, B;      // bend and swing of the +x leg at e
-    float A2, B2;    // the same for the -x leg, half a cycle later
-    float L;         // strike sword lift (radians), 0 for other arm rules
+    float s, e, svy;                  // easing sample, eased phase, bob
+    float A, B;                       // bend and swing of the +x leg at e
+    float A2, B2;                     // the same for the -x leg, half a cycle later
+    float L;                          // strike sword lift (radians), 0 for other arm rules
     float piernas[4], der[4], izq[4]; // der and izq are meaningful unless arms is None
 };
 
@@ -30,6 +30,12 @@ float bend(const GaitConst& g, float x);
 float swing(const GaitConst& g, float x);
 float swordLift(float e);
 GaitPose gaitPose(const GaitConst& g, double phase);
+
+// The wrap of the shared phase, applied after gaitPose: past the end of the cycle the phase
+// restarts at 0 (it is not reduced by 80), so a phase of exactly 80 is kept until the next step.
+template <class Phase> void wrapPhase(Phase& phase) {
+    if (phase > 80) phase = 0;
+}
 
 // The generators of the three builds.
 extern const GaitConst kWalk;        // kendo_scene and kendo_plain walk

@@ -1,0 +1,11 @@
+// kendo_poser's walk: an integer phase, legs only; the arms keep whatever the keys gave them.
+#include "poser.h"
+#include "steps.h"
+
+void espad() {
+    espad_int = espad_int + static_cast<int>(kPoserWalk.advance);
+    const GaitPose q = gaitPose(kPoserWalk, espad_int);
+    wrapPhase(espad_int);
+    for (int i = 0; i < 4; ++i)
+        piernas[i] = q.piernas[i];
+}

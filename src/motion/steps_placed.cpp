@@ -1,0 +1,15 @@
+// One generator step of the builds with a float phase and a bob: advance, pose, wrap, store.
+#include "placed.h"
+#include "steps.h"
+
+void stepPlaced(const GaitConst& g) {
+    espad_int = static_cast<float>(espad_int + g.advance);
+    const GaitPose q = gaitPose(g, espad_int);
+    wrapPhase(espad_int);
+    SVY = q.svy;
+    for (int i = 0; i < 4; ++i) {
+        piernas[i] = q.piernas[i];
+        der[i] = q.der[i];
+        izq[i] = q.izq[i];
+    }
+}

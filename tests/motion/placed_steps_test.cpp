@@ -1,0 +1,151 @@
+// The generators of a float-phase build, driven through the scene state they write.
+#include "placed.h"
+#include "placed_generators.h"
+#include "steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+void fillPose(float v) {
+    SVY = v;
+    for (int i = 0; i < 4; ++i)
+        piernas[i] = der[i] = izq[i] = v;
+}
+
+// SVY, then piernas, der and izq.
+std::vector<float> poseState() {
+    std::vector<float> v{SVY};
+    v.insert(v.end(), piernas, piernas + 4);
+    v.insert(v.end(), der, der + 4);
+    v.insert(v.end(), izq, izq + 4);
+    return v;
+}
+
+std::vector<float> poseOf(const GaitPose& q) {
+    std::vector<float> v{q.svy};
+    v.insert(v.end(), q.piernas, q.piernas + 4);
+    v.insert(v.end(), q.der, q.der + 4);
+    v.insert(v.end(), q.izq, q.izq + 4);
+    return v;
+}
+
+// Expected arm slot: from the row where it lists one, else the generator's held value.
+double armSlot(const double* listed, const double* held, int i, double shift) {
+    const bool inRow = i < 2 && !std::isnan(listed[i]);
+    EXPECT_NE(inRow, !std::isnan(held[i])) << "slot " << i << " needs exactly one source";
+    return inRow ? listed[i] + (i == 0 ? shift : 0) : held[i];
+}
+
+const Generator& generatorNamed(const char* name) {
+    static const std::vector<Generator> all = buildGenerators();
+    for (const Generator& g : all)
+        if (std::strcmp(g.name, name) == 0) return g;
+    throw std::invalid_argument(name);
+}
+
+// Calls from `from` until the phase wraps to 0; -1 if it does not within three cycles.
+int callsToWrap(const Generator& g, float from) {
+    espad_int = from;
+    for (int n = 1; n <= 250; ++n) {
+        g.step();
+        if (espad_int == 0) return n;
+    }
+    return -1;
+}
+
+class GeneratorTest : public testing::TestWithParam<Generator> {};
+
+TEST_P(GeneratorTest, ReproducesEveryExampleRow) {
+    const Generator& g = GetParam();
+    for (const PoseRow& row : *g.rows) {
+        SCOPED_TRACE(testing::Message() << "phase " << row.phase);
+        espad_int = static_cast<float>(row.phase - g.consts->advance);
+        fillPose(kNaN);
+        g.step();
+        EXPECT_NEAR(espad_int, phaseAfter(row), 1e-5);
+
+        const GaitPose q = gaitPose(*g.consts, static_cast<float>(row.phase));
+        EXPECT_NEAR(q.e, row.e, kTol);
+        if (!std::isnan(row.L)) {
+            EXPECT_NEAR(q.L, row.L, kTol);
+        }
+
+        EXPECT_NEAR(SVY, row.svy, kTol);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(piernas[i], row.piernas[i], kTol) << "piernas[" << i << "]";
+            EXPECT_NEAR(der[i], armSlot(row.der, g.der, i, g.upperArmShift), kTol)
+                << "der[" << i << "]";
+            EXPECT_NEAR(izq[i], armSlot(row.izq, g.izq, i, g.upperArmShift), kTol)
+                << "izq[" << i << "]";
+        }
+    }
+}
+
+TEST_P(GeneratorTest, EveryCallRewritesTheWholePose) {
+    const Generator& g = GetParam();
+    espad_int = 0;
+    for (int n = 1; n <= g.cycleCalls + 1; ++n) {
+        fillPose(kNaN);
+        g.step();
+        for (float v : poseState())
+            ASSERT_TRUE(std::isfinite(v)) << "call " << n;
+    }
+}
+
+TEST_P(GeneratorTest, CycleLengthAndFirstWrapFromTheInitialPhase) {
+    const Generator& g = GetParam();
+    EXPECT_EQ(callsToWrap(g, 0), g.cycleCalls);
+    EXPECT_EQ(callsToWrap(g, 40), g.firstWrapFrom40);
+}
+
+TEST_P(GeneratorTest, CallAfterTheWrapRepeatsTheFirstCall) {
+    const Generator& g = GetParam();
+    espad_int = 0;
+    g.step();
+    const float firstPhase = espad_int;
+    const std::vector<float> first = poseState();
+    for (int n = 2; n <= g.cycleCalls; ++n)
+        g.step();
+    ASSERT_EQ(espad_int, 0);
+    g.step();
+    EXPECT_EQ(espad_int, firstPhase);
+    EXPECT_EQ(poseState(), first);
+}
+
+TEST_P(GeneratorTest, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
+    const Generator& g = GetParam();
+    espad_int = static_cast<float>(80 - g.consts->advance);
+    g.step();
+    ASSERT_EQ(espad_int, 80.0f);
+    EXPECT_EQ(poseState(), poseOf(gaitPose(*g.consts, 80)));
+
+    g.step();
+    EXPECT_EQ(espad_int, 0);
+    EXPECT_EQ(poseState(), poseOf(gaitPose(*g.consts, static_cast<float>(80 + g.consts->advance))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Build, GeneratorTest, testing::ValuesIn(buildGenerators()),
+                         [](const testing::TestParamInfo<Generator>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(SharedPhase, RunContinuesWhereTheWalkStopped) {
+    espad_int = 68.7f;
+    espad();
+    ASSERT_NEAR(espad_int, 70, 1e-5);
+    espad2();
+    EXPECT_NEAR(espad_int, 72.2, 1e-5);
+    EXPECT_EQ(poseState(), poseOf(gaitPose(*generatorNamed("espad2").consts, 72.2f)));
+}
+
+} // namespace

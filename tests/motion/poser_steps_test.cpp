@@ -1,0 +1,71 @@
+// kendo_poser's integer-phase walk, driven through the scene state it writes.
+#include "poser.h"
+#include "steps.h"
+#include "tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kArms[2][4] = {{-0.5f, 1.7f, 0.2f, -0.2f}, {0.3f, 0.1f, -0.2f, 0.2f}};
+
+void setArms() {
+    for (int i = 0; i < 4; ++i) {
+        der[i] = kArms[0][i];
+        izq[i] = kArms[1][i];
+    }
+}
+
+void expectArmsUntouched() {
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(der[i], kArms[0][i]) << "der[" << i << "]";
+        EXPECT_EQ(izq[i], kArms[1][i]) << "izq[" << i << "]";
+    }
+}
+
+std::vector<float> legs() {
+    return std::vector<float>(piernas, piernas + 4);
+}
+
+TEST(PoserWalk, ReproducesEveryExampleRowAndLeavesTheArms) {
+    for (const PoseRow& row : kPoserWalkRows) {
+        SCOPED_TRACE(testing::Message() << "phase " << row.phase);
+        espad_int = static_cast<int>(row.phase) - 1;
+        for (float& p : piernas)
+            p = kNaN;
+        setArms();
+        espad();
+        EXPECT_EQ(espad_int, phaseAfter(row));
+        EXPECT_NEAR(gaitPose(kPoserWalk, row.phase).e, row.e, kTol);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(piernas[i], row.piernas[i], kTol) << "piernas[" << i << "]";
+        expectArmsUntouched();
+    }
+}
+
+// Phases 1 to 80 are kept, 81 wraps; every call rewrites all four leg slots.
+TEST(PoserWalk, CycleOfEightyOneCallsFromZero) {
+    espad_int = 0;
+    setArms();
+    std::vector<float> first;
+    for (int n = 1; n <= 81; ++n) {
+        for (float& p : piernas)
+            p = kNaN;
+        espad();
+        for (float p : piernas)
+            ASSERT_TRUE(std::isfinite(p)) << "call " << n;
+        if (n == 1) first = legs();
+        EXPECT_EQ(espad_int, n == 81 ? 0 : n);
+    }
+    espad();
+    EXPECT_EQ(espad_int, 1);
+    EXPECT_EQ(legs(), first);
+    expectArmsUntouched();
+}
+
+} // namespace

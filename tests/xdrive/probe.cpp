@@ -1,0 +1,53 @@
+// A small GLUT program for the driver's self-test: keys choose the clear colour and are echoed.
+#include <GL/glut.h>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+float colour[3] = {0.25f, 0.25f, 0.25f};
+
+void display() {
+    glClearColor(colour[0], colour[1], colour[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
+}
+
+void keyboard(unsigned char key, int, int) {
+    std::printf("key %c\n", key);
+    std::fflush(stdout);
+    static const struct {
+        unsigned char key;
+        float rgb[3];
+    } colours[] = {
+        {'r', {1, 0, 0}}, {'g', {0, 1, 0}}, {'b', {0, 0, 1}}, {'w', {1, 1, 1}}, {'k', {0, 0, 0}}};
+    for (const auto& c : colours)
+        if (c.key == key)
+            for (int i = 0; i < 3; ++i)
+                colour[i] = c.rgb[i];
+    if (key == 'q') std::exit(0);
+    if (key == 'e') std::exit(3);
+    display();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    char cwd[4096];
+    std::printf("xdrive probe in %s, args:", getcwd(cwd, sizeof cwd) ? cwd : "?");
+    for (int i = 1; i < argc; ++i)
+        std::printf(" %s", argv[i]);
+    std::printf("\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "probe ready\n");
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+    glutInitWindowSize(540, 420);
+    glutInitWindowPosition(100,
+                           100); // the default, (-1, -1) with no window manager, is not capturable
+    glutCreateWindow("xdrive probe");
+    glutDisplayFunc(display);
+    glutKeyboardFunc(keyboard);
+    glutMainLoop();
+}

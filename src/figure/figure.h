@@ -16,18 +16,18 @@ struct Paint {
 
 struct FigureStyle {
     Paint upperArm, forearm, hand, sword;
-    bool swordOnDer;      // sword follows the der arm (kendo_poser) or the izq arm
-    float swordLength;    // along the blade direction from the hand end
-    float swordSpacing;   // spacing exponent of the sword body
+    bool swordOnDer;    // sword follows the der arm (kendo_poser) or the izq arm
+    float swordLength;  // along the blade direction from the hand end
+    float swordSpacing; // spacing exponent of the sword body
     Paint thigh, shin;
     float shinOvershoot;
     bool feet;
     Paint hip;
     float hipX, hipRadius; // hip bar from (hipX, -0.1, 0) to (-hipX, -0.1, 0)
     Paint plates;
-    bool platesLift;      // front halves fold up with der[0] and izq[0]
+    bool platesLift; // front halves fold up with der[0] and izq[0]
     Paint torso;
-    bool lowerArmour;     // skirt plates, waist plates and scabbard
+    bool lowerArmour; // skirt plates, waist plates and scabbard
     Paint helmet, head, crest;
 };
 
@@ -38,7 +38,9 @@ extern const FigureStyle kPoserFigure;
 // Draws the figure in figure space from the given pose records, with no placement.
 void drawFigure(const FigureStyle& st, const float legs[4], const float right[4],
                 const float left[4]);
-// Placement: glTranslatef(SX, SY + SVY + lift, SZ), then the heading about +y in degrees.
+// Placement: glTranslatef(x, y, z), then the heading (radians, 0 facing world +z) about +y,
+// handed to GL in degrees with pi as 3.1416. orvante passes SX, SY + SVY (+ 0.1 in kendo_scene),
+// SZ and SANG.
 void placeFigure(float x, float y, float z, float heading);
 
 // The build's figure, drawn from the scene state.

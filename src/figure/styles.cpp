@@ -1,0 +1,90 @@
+// The three builds' swordsmen as data: colours, pieces drawn, sword arm and length, plate lift.
+#include "figure.h"
+
+namespace {
+
+constexpr Paint each(float r, float g, float b) {
+    return {Paint::Each, {r, g, b}};
+}
+constexpr Paint first(float r, float g, float b) {
+    return {Paint::First, {r, g, b}};
+}
+constexpr Paint none() {
+    return {Paint::None, {0, 0, 0}};
+}
+
+} // namespace
+
+const FigureStyle kSceneFigure = {
+    each(0.3f, 0.3f, 0.35f),   // upperArm
+    each(0.35f, 0.3f, 0.3f),   // forearm
+    each(0.8f, 0.6f, 0.4f),    // hand
+    each(0.6f, 0.7f, 0.9f),    // sword
+    false,                     // swordOnDer
+    1.7f,                      // swordLength
+    1,                         // swordSpacing
+    each(0.3f, 0.3f, 0.4f),    // thigh
+    each(0.25f, 0.25f, 0.3f),  // shin
+    0.08f,                     // shinOvershoot
+    true,                      // feet
+    each(0.35f, 0.25f, 0.15f), // hip
+    0.2f,                      // hipX
+    0.2f,                      // hipRadius
+    each(0.6f, 0.4f, 0),       // plates
+    true,                      // platesLift
+    each(0.45f, 0.35f, 0.25f), // torso
+    true,                      // lowerArmour
+    each(0.3f, 0.3f, 0.35f),   // helmet
+    each(0.8f, 0.6f, 0.4f),    // head
+    each(0.8f, 0.5f, 0.2f),    // crest
+};
+
+// One leg colour for legs and hip bar; the helmet keeps the torso's colour.
+const FigureStyle kPlainFigure = {
+    each(0.35f, 0.3f, 0.3f),   // upperArm
+    each(0.3f, 0.3f, 0.35f),   // forearm
+    each(0.8f, 0.7f, 0.6f),    // hand
+    each(0.6f, 0.7f, 0.9f),    // sword
+    false,                     // swordOnDer
+    2,                         // swordLength
+    0.6f,                      // swordSpacing
+    first(0.25f, 0.25f, 0.3f), // thigh
+    none(),                    // shin
+    0.15f,                     // shinOvershoot
+    false,                     // feet
+    none(),                    // hip
+    0.18f,                     // hipX
+    0.12f,                     // hipRadius
+    each(0.6f, 0.5f, 0),       // plates
+    false,                     // platesLift
+    each(0.3f, 0.3f, 0.35f),   // torso
+    false,                     // lowerArmour
+    none(),                    // helmet
+    each(0.8f, 0.7f, 0.6f),    // head
+    each(0.5f, 0.2f, 0),       // crest
+};
+
+// One colour from the der upper arm through the hip bar; the sword is in the der hand.
+const FigureStyle kPoserFigure = {
+    first(0.2f, 0.6f, 0.8f), // upperArm
+    none(),                  // forearm
+    none(),                  // hand
+    none(),                  // sword
+    true,                    // swordOnDer
+    2,                       // swordLength
+    0.6f,                    // swordSpacing
+    none(),                  // thigh
+    none(),                  // shin
+    0.15f,                   // shinOvershoot
+    false,                   // feet
+    none(),                  // hip
+    0.18f,                   // hipX
+    0.12f,                   // hipRadius
+    each(0.4f, 0.3f, 0),     // plates
+    false,                   // platesLift
+    each(0.3f, 0.3f, 0.35f), // torso
+    false,                   // lowerArmour
+    none(),                  // helmet
+    each(0.5f, 0.45f, 0.4f), // head
+    each(0.6f, 0.2f, 0),     // crest
+};

@@ -1,5 +1,6 @@
 // Joint points, skirt terms and shoulder-plate fold: double arithmetic, rounded where stored.
 #include "joints.h"
+#include "prims.h"
 
 #include <cmath>
 
@@ -68,9 +69,7 @@ Face skirtBack(Skirt s) {
 }
 
 PlateLift plateLift(float swing, double liftFrom) {
-    // posit's clamp: the excess when positive, otherwise +0
-    const float excess = static_cast<float>(swing - liftFrom);
-    const float a = excess > 0 ? excess : 0.0f;
+    const float a = posit(static_cast<float>(swing - liftFrom));
     const double sa = std::sin(a);
     return {a, static_cast<float>(0.3 * sa), static_cast<float>(0.4 * sa)};
 }

@@ -30,7 +30,3 @@ void MatC(float r, float g, float b) {
     glMaterialfv(GL_FRONT, GL_SPECULAR, especular);
     glMaterialfv(GL_FRONT, GL_AMBIENT, difusa);
 }
-
-float posit(float x) {
-    return x > 0 ? x : 0.0f;
-}

@@ -5,6 +5,7 @@
 #include "start_pose.h"
 #include "steps.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 using glrec::Op;

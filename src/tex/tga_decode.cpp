@@ -1,0 +1,153 @@
+// Reading a TGA file into a Textura: header check, pixel bytes, blue/red swap. No GL here.
+#include "tga.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <utility>
+
+namespace {
+
+// ID length 0, no colour map, type 2 (uncompressed true colour), empty colour map, origin 0, 0.
+const unsigned char kLeadIn[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+constexpr std::uint64_t kFirstChunk = 64 * 1024;
+
+enum class Read { Done, NoMemory, Short };
+
+void say(const char* message) {
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+}
+
+bool fits(std::uint64_t size) {
+    return static_cast<std::size_t>(size) == size;
+}
+
+// A regular file knows how many bytes it has left, so a header that announces more pixels than
+// that is refused before any memory is reserved for them.
+Read readSized(std::FILE* f, std::uint64_t size, std::uint64_t remaining, unsigned char** out) {
+    if (size > remaining) return Read::Short;
+    if (!fits(size)) return Read::NoMemory;
+    auto* buf = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(size)));
+    if (!buf) return Read::NoMemory;
+    if (std::fread(buf, 1, static_cast<std::size_t>(size), f) != size) {
+        std::free(buf);
+        return Read::Short;
+    }
+    *out = buf;
+    return Read::Done;
+}
+
+// A pipe or a device cannot tell its length: the buffer grows, doubling, only as bytes arrive.
+Read readGrowing(std::FILE* f, std::uint64_t size, unsigned char** out) {
+    unsigned char* buf = nullptr;
+    std::uint64_t got = 0;
+    std::uint64_t cap = 0;
+    while (got < size) {
+        std::uint64_t next = cap == 0 ? kFirstChunk : 2 * cap;
+        if (next > size) next = size;
+        auto* grown =
+            fits(next)
+                ? static_cast<unsigned char*>(std::realloc(buf, static_cast<std::size_t>(next)))
+                : nullptr;
+        if (!grown) {
+            std::free(buf);
+            return Read::NoMemory;
+        }
+        buf = grown;
+        cap = next;
+        const auto want = static_cast<std::size_t>(cap - got);
+        const std::size_t n = std::fread(buf + got, 1, want, f);
+        got += n;
+        if (n < want) {
+            std::free(buf);
+            return Read::Short;
+        }
+    }
+    *out = buf;
+    return Read::Done;
+}
+
+Read readPixels(std::FILE* f, std::uint64_t size, unsigned char** out) {
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+        const off_t at = ftello(f);
+        if (at >= 0) {
+            const std::uint64_t remaining =
+                st.st_size > at ? static_cast<std::uint64_t>(st.st_size - at) : 0;
+            return readSized(f, size, remaining, out);
+        }
+    }
+    return readGrowing(f, size, out);
+}
+
+int decodeOpen(std::FILE* f, Textura* tex) {
+    unsigned char head[18];
+    std::size_t got = std::fread(head, 1, 12, f);
+    if (got == 12 && std::memcmp(head, kLeadIn, 12) == 0) got += std::fread(head + 12, 1, 6, f);
+    switch (parseTgaHeader(head, got, tex)) {
+    case TgaHeader::Foreign:
+        return 0;
+    case TgaHeader::Invalid:
+        say("Daton invalidos\n");
+        return 0;
+    case TgaHeader::Accepted:
+        break;
+    }
+    const std::uint64_t size = tgaPixelBytes(*tex);
+    unsigned char* pixels = nullptr;
+    switch (readPixels(f, size, &pixels)) {
+    case Read::NoMemory:
+        say("Error asignando memoria\n");
+        return -1;
+    case Read::Short:
+        say("Error leyendo imagen\n");
+        return -1;
+    case Read::Done:
+        break;
+    }
+    swapRedBlue(pixels, size, tex->bits / 8);
+    tex->datos = pixels;
+    return 1;
+}
+
+} // namespace
+
+TgaHeader parseTgaHeader(const unsigned char* head, std::size_t got, Textura* tex) {
+    if (got < 12 || std::memcmp(head, kLeadIn, 12) != 0 || got < 18) return TgaHeader::Foreign;
+    tex->ancho = head[12] + 256 * head[13];
+    tex->alto = head[14] + 256 * head[15];
+    const int depth = head[16];
+    if (tex->ancho == 0 || tex->alto == 0 || (depth != 24 && depth != 32))
+        return TgaHeader::Invalid;
+    tex->bits = depth;
+    return TgaHeader::Accepted;
+}
+
+std::uint64_t tgaPixelBytes(const Textura& tex) {
+    return static_cast<std::uint64_t>(tex.ancho) * static_cast<std::uint64_t>(tex.alto) *
+           static_cast<std::uint64_t>(tex.bits / 8);
+}
+
+void swapRedBlue(unsigned char* pixels, std::uint64_t size, int n) {
+    if (n < 3) return;
+    const auto step = static_cast<std::uint64_t>(n);
+    for (std::uint64_t i = 0; i + step <= size; i += step)
+        std::swap(pixels[i], pixels[i + 2]);
+}
+
+int decodeTGA(const char* path, Textura* tex) {
+    int result = 0;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        std::printf("No se encontro el archivo %s\n", path);
+        std::fflush(stdout);
+    } else {
+        result = decodeOpen(f, tex);
+        std::fclose(f);
+    }
+    if (result != 1) tex->datos = nullptr;
+    return result;
+}

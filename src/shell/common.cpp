@@ -6,11 +6,20 @@
 
 bool cameraKey(unsigned char key) {
     switch (key) {
-    case 'x': r = static_cast<float>(r - 0.2); return true;
-    case 'z': r = static_cast<float>(r + 0.2); return true;
-    case 's': cerca = static_cast<float>(cerca + 0.4); return true;
-    case 'a': cerca = static_cast<float>(cerca - 0.4); return true;
-    default: return false;
+    case 'x':
+        r = static_cast<float>(r - 0.2);
+        return true;
+    case 'z':
+        r = static_cast<float>(r + 0.2);
+        return true;
+    case 's':
+        cerca = static_cast<float>(cerca + 0.4);
+        return true;
+    case 'a':
+        cerca = static_cast<float>(cerca - 0.4);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -28,7 +37,8 @@ void printBanner(const char* const ownLines[4]) {
     std::printf("\t x   \t Girar la camara por la derecha \n");
     std::printf("\t a   \t Vuelo de acercamiento de la camara \n");
     std::printf("\t s   \t Vuelo de alejamiento de la camara \n");
-    for (int i = 0; i < 4; ++i) std::printf("%s", ownLines[i]);
+    for (int i = 0; i < 4; ++i)
+        std::printf("%s", ownLines[i]);
     std::printf("\t q   \t Salir del programa (de forma manual)\n");
     std::fflush(stdout);
 }

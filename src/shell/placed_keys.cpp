@@ -17,12 +17,28 @@ void moveAlong(double d) {
 
 bool figureKey(unsigned char key) {
     switch (key) {
-    case ' ': espad(); return true;
-    case 'b': SANG = static_cast<float>(SANG + 0.15); return true;
-    case 'm': SANG = static_cast<float>(SANG - 0.15); return true;
-    case 'n': moveAlong(0.045); espad(); return true;
-    case 'h': moveAlong(0.15); espad2(); return true;
-    case 'j': moveAlong(0.12); shomen_uchi(); return true;
-    default: return false;
+    case ' ':
+        espad();
+        return true;
+    case 'b':
+        SANG = static_cast<float>(SANG + 0.15);
+        return true;
+    case 'm':
+        SANG = static_cast<float>(SANG - 0.15);
+        return true;
+    case 'n':
+        moveAlong(0.045);
+        espad();
+        return true;
+    case 'h':
+        moveAlong(0.15);
+        espad2();
+        return true;
+    case 'j':
+        moveAlong(0.12);
+        shomen_uchi();
+        return true;
+    default:
+        return false;
     }
 }

@@ -12,13 +12,26 @@ bool poseKey(unsigned char key) {
     float* slot = nullptr;
     double by = 0;
     switch (key) {
-    case 'h': slot = &piernas[0], by = 0.2; break;
-    case 'j': slot = &piernas[0], by = -0.2; break;
-    case 'n': slot = &piernas[1], by = 0.2; break;
-    case 'm': slot = &piernas[1], by = -0.2; break;
-    case 'y': slot = &der[0], by = 0.1; break;
-    case 'u': slot = &der[1], by = 0.1; break;
-    default: return false;
+    case 'h':
+        slot = &piernas[0], by = 0.2;
+        break;
+    case 'j':
+        slot = &piernas[0], by = -0.2;
+        break;
+    case 'n':
+        slot = &piernas[1], by = 0.2;
+        break;
+    case 'm':
+        slot = &piernas[1], by = -0.2;
+        break;
+    case 'y':
+        slot = &der[0], by = 0.1;
+        break;
+    case 'u':
+        slot = &der[1], by = 0.1;
+        break;
+    default:
+        return false;
     }
     *slot = static_cast<float>(*slot + by);
     return true;

@@ -21,12 +21,16 @@ const float kBright[4] = {0.6f, 0.6f, 0.7f, 1};
 
 const Lamp kLamps[3] = {
     {GL_LIGHT0, {6, 3, -9, 1}, {0.1f, 0.1f, 0.2f, 1}, {0.5f, 0.6f, 0.8f, 1}, {1, 1, 1, 1}},
-    {GL_LIGHT1, {-7.9f, -1.9f, 7.5f, 0}, {0.1f, 0.05f, 0, 1}, {0.4f, 0.2f, 0, 1}, {0.5f, 0.3f, 0, 1}},
+    {GL_LIGHT1,
+     {-7.9f, -1.9f, 7.5f, 0},
+     {0.1f, 0.05f, 0, 1},
+     {0.4f, 0.2f, 0, 1},
+     {0.5f, 0.3f, 0, 1}},
     {GL_LIGHT2, {-19, 5, -24, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1}, {0.5f, 0.8f, 1, 1}},
 };
 
-const Lamp kExtra = {GL_LIGHT3, {5, 1, -20, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1},
-                     {0.5f, 0.8f, 1, 1}};
+const Lamp kExtra = {
+    GL_LIGHT3, {5, 1, -20, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1}, {0.5f, 0.8f, 1, 1}};
 
 void setLamp(const Lamp& l, const float* ambient) {
     glLightfv(l.id, GL_AMBIENT, ambient);
@@ -37,7 +41,8 @@ void setLamp(const Lamp& l, const float* ambient) {
 }
 
 void lights() {
-    for (const Lamp& l : kLamps) setLamp(l, luz == 1 ? kBright : l.ambient);
+    for (const Lamp& l : kLamps)
+        setLamp(l, luz == 1 ? kBright : l.ambient);
     // Light 3 is switched off again with the extra lighting, so "l" twice gives back the
     // picture it started from.
     if (luz == 1)

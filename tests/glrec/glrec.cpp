@@ -12,7 +12,9 @@ static std::vector<Call> g_calls;
 static GLuint g_nextName = 1;
 static GLint g_unpackAlign = 4;
 
-std::vector<Call>& calls() { return g_calls; }
+std::vector<Call>& calls() {
+    return g_calls;
+}
 
 void reset() {
     g_calls.clear();
@@ -81,12 +83,12 @@ bool sameStream(const std::vector<Call>& a, const std::vector<Call>& b) {
 
 const char* name(Op op) {
     static const char* names[] = {
-        "Begin", "End", "Normal", "TexCoord", "Vertex", "Color", "Material", "Light",
-        "LightModel", "Enable", "Disable", "BindTexture", "GenTextures", "TexImage2D",
-        "TexParameter", "PixelStore", "TexEnv", "MatrixMode", "PushMatrix", "PopMatrix",
-        "LoadIdentity", "Translate", "Rotate", "Scale", "Perspective", "LookAt", "Clear",
-        "ClearColor", "Flush", "Swap", "ShadeModel", "Hint", "Viewport", "PolygonMode",
-        "LineWidth", "Other"};
+        "Begin",       "End",        "Normal",       "TexCoord",    "Vertex",    "Color",
+        "Material",    "Light",      "LightModel",   "Enable",      "Disable",   "BindTexture",
+        "GenTextures", "TexImage2D", "TexParameter", "PixelStore",  "TexEnv",    "MatrixMode",
+        "PushMatrix",  "PopMatrix",  "LoadIdentity", "Translate",   "Rotate",    "Scale",
+        "Perspective", "LookAt",     "Clear",        "ClearColor",  "Flush",     "Swap",
+        "ShadeModel",  "Hint",       "Viewport",     "PolygonMode", "LineWidth", "Other"};
     return names[static_cast<int>(op)];
 }
 
@@ -120,15 +122,22 @@ static void addF(Op op, std::initializer_list<double> v, unsigned e0 = 0, unsign
     k.e[0] = e0;
     k.e[1] = e1;
     int i = 0;
-    for (double x : v) k.f[i++] = x;
+    for (double x : v)
+        k.f[i++] = x;
 }
 
 static int bytesPerPixel(GLenum format) {
     switch (format) {
-    case GL_RGB: case GL_BGR: return 3;
-    case GL_RGBA: case GL_BGRA: return 4;
-    case GL_LUMINANCE_ALPHA: return 2;
-    default: return 1;
+    case GL_RGB:
+    case GL_BGR:
+        return 3;
+    case GL_RGBA:
+    case GL_BGRA:
+        return 4;
+    case GL_LUMINANCE_ALPHA:
+        return 2;
+    default:
+        return 1;
     }
 }
 
@@ -138,46 +147,82 @@ using namespace glrec;
 
 extern "C" {
 
-void glBegin(GLenum mode) { addE(Op::Begin, mode); }
-void glEnd() { add(Op::End); }
-void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { addF(Op::Normal, {x, y, z}); }
-void glNormal3fv(const GLfloat* v) { addF(Op::Normal, {v[0], v[1], v[2]}); }
-void glTexCoord2f(GLfloat s, GLfloat t) { addF(Op::TexCoord, {s, t}); }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { addF(Op::Vertex, {x, y, z}); }
-void glVertex3fv(const GLfloat* v) { addF(Op::Vertex, {v[0], v[1], v[2]}); }
-void glVertex2f(GLfloat x, GLfloat y) { addF(Op::Vertex, {x, y, 0}); }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { addF(Op::Color, {r, g, b, 1}); }
+void glBegin(GLenum mode) {
+    addE(Op::Begin, mode);
+}
+void glEnd() {
+    add(Op::End);
+}
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+    addF(Op::Normal, {x, y, z});
+}
+void glNormal3fv(const GLfloat* v) {
+    addF(Op::Normal, {v[0], v[1], v[2]});
+}
+void glTexCoord2f(GLfloat s, GLfloat t) {
+    addF(Op::TexCoord, {s, t});
+}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    addF(Op::Vertex, {x, y, z});
+}
+void glVertex3fv(const GLfloat* v) {
+    addF(Op::Vertex, {v[0], v[1], v[2]});
+}
+void glVertex2f(GLfloat x, GLfloat y) {
+    addF(Op::Vertex, {x, y, 0});
+}
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
+    addF(Op::Color, {r, g, b, 1});
+}
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* p) {
     int n = (pname == GL_SHININESS) ? 1 : 4;
     Call& k = add(Op::Material);
     k.e[0] = face;
     k.e[1] = pname;
-    for (int i = 0; i < n; ++i) k.f[i] = p[i];
+    for (int i = 0; i < n; ++i)
+        k.f[i] = p[i];
 }
-void glMaterialf(GLenum face, GLenum pname, GLfloat v) { addF(Op::Material, {v}, face, pname); }
+void glMaterialf(GLenum face, GLenum pname, GLfloat v) {
+    addF(Op::Material, {v}, face, pname);
+}
 void glLightfv(GLenum light, GLenum pname, const GLfloat* p) {
-    int n = (pname == GL_SPOT_DIRECTION) ? 3 : (pname == GL_POSITION || pname == GL_AMBIENT ||
-                                                pname == GL_DIFFUSE || pname == GL_SPECULAR)
-                                                   ? 4
-                                                   : 1;
+    int n = (pname == GL_SPOT_DIRECTION) ? 3
+            : (pname == GL_POSITION || pname == GL_AMBIENT || pname == GL_DIFFUSE ||
+               pname == GL_SPECULAR)
+                ? 4
+                : 1;
     Call& k = add(Op::Light);
     k.e[0] = light;
     k.e[1] = pname;
-    for (int i = 0; i < n; ++i) k.f[i] = p[i];
+    for (int i = 0; i < n; ++i)
+        k.f[i] = p[i];
 }
-void glLightf(GLenum light, GLenum pname, GLfloat v) { addF(Op::Light, {v}, light, pname); }
+void glLightf(GLenum light, GLenum pname, GLfloat v) {
+    addF(Op::Light, {v}, light, pname);
+}
 void glLightModelfv(GLenum pname, const GLfloat* p) {
     addF(Op::LightModel, {p[0], p[1], p[2], p[3]}, pname);
 }
-void glLightModeli(GLenum pname, GLint v) { addE(Op::LightModel, pname, static_cast<unsigned>(v)); }
-void glEnable(GLenum cap) { addE(Op::Enable, cap); }
-void glDisable(GLenum cap) { addE(Op::Disable, cap); }
-void glBindTexture(GLenum target, GLuint tex) { addE(Op::BindTexture, target, tex); }
+void glLightModeli(GLenum pname, GLint v) {
+    addE(Op::LightModel, pname, static_cast<unsigned>(v));
+}
+void glEnable(GLenum cap) {
+    addE(Op::Enable, cap);
+}
+void glDisable(GLenum cap) {
+    addE(Op::Disable, cap);
+}
+void glBindTexture(GLenum target, GLuint tex) {
+    addE(Op::BindTexture, target, tex);
+}
 void glGenTextures(GLsizei n, GLuint* names) {
-    for (GLsizei i = 0; i < n; ++i) names[i] = g_nextName++;
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = g_nextName++;
     addE(Op::GenTextures, static_cast<unsigned>(n), n > 0 ? names[0] : 0);
 }
-void glDeleteTextures(GLsizei, const GLuint*) { add(Op::Other); }
+void glDeleteTextures(GLsizei, const GLuint*) {
+    add(Op::Other);
+}
 void glPixelStorei(GLenum pname, GLint v) {
     if (pname == GL_UNPACK_ALIGNMENT) g_unpackAlign = v;
     addE(Op::PixelStore, pname, static_cast<unsigned>(v));
@@ -212,29 +257,61 @@ void glTexParameterf(GLenum target, GLenum pname, GLfloat v) {
 void glTexParameteri(GLenum target, GLenum pname, GLint v) {
     addF(Op::TexParameter, {static_cast<double>(v)}, target, pname);
 }
-void glTexEnvf(GLenum target, GLenum pname, GLfloat v) { addF(Op::TexEnv, {v}, target, pname); }
+void glTexEnvf(GLenum target, GLenum pname, GLfloat v) {
+    addF(Op::TexEnv, {v}, target, pname);
+}
 void glTexEnvi(GLenum target, GLenum pname, GLint v) {
     addF(Op::TexEnv, {static_cast<double>(v)}, target, pname);
 }
-void glMatrixMode(GLenum m) { addE(Op::MatrixMode, m); }
-void glPushMatrix() { add(Op::PushMatrix); }
-void glPopMatrix() { add(Op::PopMatrix); }
-void glLoadIdentity() { add(Op::LoadIdentity); }
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { addF(Op::Translate, {x, y, z}); }
-void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { addF(Op::Rotate, {a, x, y, z}); }
-void glScalef(GLfloat x, GLfloat y, GLfloat z) { addF(Op::Scale, {x, y, z}); }
-void glClear(GLbitfield mask) { addE(Op::Clear, mask); }
-void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { addF(Op::ClearColor, {r, g, b, a}); }
-void glFlush() { add(Op::Flush); }
-void glShadeModel(GLenum m) { addE(Op::ShadeModel, m); }
-void glHint(GLenum target, GLenum mode) { addE(Op::Hint, target, mode); }
+void glMatrixMode(GLenum m) {
+    addE(Op::MatrixMode, m);
+}
+void glPushMatrix() {
+    add(Op::PushMatrix);
+}
+void glPopMatrix() {
+    add(Op::PopMatrix);
+}
+void glLoadIdentity() {
+    add(Op::LoadIdentity);
+}
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    addF(Op::Translate, {x, y, z});
+}
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) {
+    addF(Op::Rotate, {a, x, y, z});
+}
+void glScalef(GLfloat x, GLfloat y, GLfloat z) {
+    addF(Op::Scale, {x, y, z});
+}
+void glClear(GLbitfield mask) {
+    addE(Op::Clear, mask);
+}
+void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+    addF(Op::ClearColor, {r, g, b, a});
+}
+void glFlush() {
+    add(Op::Flush);
+}
+void glShadeModel(GLenum m) {
+    addE(Op::ShadeModel, m);
+}
+void glHint(GLenum target, GLenum mode) {
+    addE(Op::Hint, target, mode);
+}
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     addF(Op::Viewport, {static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
                         static_cast<double>(h)});
 }
-void glPolygonMode(GLenum face, GLenum mode) { addE(Op::PolygonMode, face, mode); }
-void glLineWidth(GLfloat w) { addF(Op::LineWidth, {w}); }
-GLenum glGetError() { return GL_NO_ERROR; }
+void glPolygonMode(GLenum face, GLenum mode) {
+    addE(Op::PolygonMode, face, mode);
+}
+void glLineWidth(GLfloat w) {
+    addF(Op::LineWidth, {w});
+}
+GLenum glGetError() {
+    return GL_NO_ERROR;
+}
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zn, GLdouble zf) {
     addF(Op::Perspective, {fovy, aspect, zn, zf});
@@ -244,7 +321,11 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
     addF(Op::LookAt, {ex, ey, ez, cx, cy, cz, ux, uy, uz});
 }
 
-void glutSwapBuffers() { add(Op::Swap); }
-void glutPostRedisplay() { add(Op::Other); }
+void glutSwapBuffers() {
+    add(Op::Swap);
+}
+void glutPostRedisplay() {
+    add(Op::Other);
+}
 
 } // extern "C"

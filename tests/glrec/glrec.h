@@ -9,17 +9,48 @@
 namespace glrec {
 
 enum class Op {
-    Begin, End, Normal, TexCoord, Vertex, Color, Material, Light, LightModel, Enable, Disable,
-    BindTexture, GenTextures, TexImage2D, TexParameter, PixelStore, TexEnv,
-    MatrixMode, PushMatrix, PopMatrix, LoadIdentity, Translate, Rotate, Scale,
-    Perspective, LookAt, Clear, ClearColor, Flush, Swap, ShadeModel, Hint, Viewport,
-    PolygonMode, LineWidth, Other
+    Begin,
+    End,
+    Normal,
+    TexCoord,
+    Vertex,
+    Color,
+    Material,
+    Light,
+    LightModel,
+    Enable,
+    Disable,
+    BindTexture,
+    GenTextures,
+    TexImage2D,
+    TexParameter,
+    PixelStore,
+    TexEnv,
+    MatrixMode,
+    PushMatrix,
+    PopMatrix,
+    LoadIdentity,
+    Translate,
+    Rotate,
+    Scale,
+    Perspective,
+    LookAt,
+    Clear,
+    ClearColor,
+    Flush,
+    Swap,
+    ShadeModel,
+    Hint,
+    Viewport,
+    PolygonMode,
+    LineWidth,
+    Other
 };
 
 struct Call {
     Op op;
-    unsigned e[3] = {0, 0, 0};  // enums and integers in argument order
-    double f[10] = {};          // floating arguments in argument order
+    unsigned e[3] = {0, 0, 0};        // enums and integers in argument order
+    double f[10] = {};                // floating arguments in argument order
     std::vector<unsigned char> bytes; // pixel data of TexImage2D
 };
 
@@ -49,6 +80,5 @@ bool sameStream(const std::vector<Call>& a, const std::vector<Call>& b);
 // A readable dump of the stream, for failure messages.
 std::string dump(std::size_t maxCalls = 200);
 const char* name(Op op);
-
 
 } // namespace glrec

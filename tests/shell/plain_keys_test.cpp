@@ -1,6 +1,7 @@
 // kendo_plain's keys: the placed figure keys, "w" for outlines, and no bounds.
 #include "glrec.h"
 #include "placed.h"
+#include "plain_start.h"
 #include "shell.h"
 #include "start_pose.h"
 #include "steps.h"
@@ -12,17 +13,8 @@ using glrec::Op;
 
 namespace {
 
-void start() {
-    r = 0.5f;
-    cerca = 5;
-    SX = SY = SZ = SANG = SVY = 0;
-    wiref = 1;
-    espad_int = 40;
-    storeStartPose();
-}
-
 TEST(PlainKeys, StartingPoseIsTheOneMainStores) {
-    start();
+    startPlain();
     const float legs[4] = {1.5f, -0.4f, 0.2f, -0.2f}, right[4] = {-0.5f, 1.7f, 0.2f, -0.2f},
                 left[4] = {0, 0, -0.2f, 0.2f};
     for (int i = 0; i < 4; ++i) {
@@ -33,7 +25,7 @@ TEST(PlainKeys, StartingPoseIsTheOneMainStores) {
 }
 
 TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
-    start();
+    startPlain();
     const unsigned char keys[] = {'w', 'w', 'y', 'u', 'l', 'N'};
     const int wirefAfter[] = {-1, 1, 1, 1, 1, 1};
     for (int i = 0; i < 6; ++i) {
@@ -53,7 +45,7 @@ TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
     const float phase[] = {41.3f, 41.3f, 42.2f, 43};
     const float moved[] = {0, 0.045f, 0.15f, 0.12f};
     for (int i = 0; i < 4; ++i) {
-        start();
+        startPlain();
         especial(keys[i], 0, 0);
         EXPECT_FLOAT_EQ(espad_int, phase[i]) << keys[i];
         EXPECT_FLOAT_EQ(SZ, moved[i]) << keys[i];
@@ -61,7 +53,7 @@ TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
 }
 
 TEST(PlainKeys, NothingStopsTheFigureAtTheWalls) {
-    start();
+    startPlain();
     int presses = 0;
     while (SZ <= 8 && presses < 1000) {
         especial('n', 0, 0);
@@ -69,7 +61,8 @@ TEST(PlainKeys, NothingStopsTheFigureAtTheWalls) {
     }
     EXPECT_GT(presses, 170);
     EXPECT_LT(presses, 190);
-    for (int i = 0; i < 50; ++i) especial('n', 0, 0);
+    for (int i = 0; i < 50; ++i)
+        especial('n', 0, 0);
     EXPECT_GT(SZ, 10);
 }
 

@@ -1,6 +1,7 @@
 // kendo_scene's key table, the camera clamp, and the walkable region.
 #include "glrec.h"
 #include "scene.h"
+#include "scene_start.h"
 #include "shell.h"
 #include "steps.h"
 
@@ -11,21 +12,14 @@ using glrec::Op;
 
 namespace {
 
-void initialScene() {
-    r = 0.5f;
-    cerca = 4;
-    SX = SY = SZ = SANG = 0;
-    luz = -1;
-    espad_int = 40;
-    espad();
-}
-
 struct State {
     float r, cerca, SANG, SX, SZ, phase;
     int luz;
 };
 
-State now() { return {r, cerca, SANG, SX, SZ, espad_int, luz}; }
+State now() {
+    return {r, cerca, SANG, SX, SZ, espad_int, luz};
+}
 
 struct KeyCase {
     unsigned char key;
@@ -34,17 +28,25 @@ struct KeyCase {
 
 TEST(SceneKeys, EachKeyActsAsItsRowSaysAndDrawsOneFrame) {
     const KeyCase cases[] = {
-        {'x', {-0.2f, 0, 0, 0, 0, 0, 0}},    {'z', {0.2f, 0, 0, 0, 0, 0, 0}},
-        {'s', {0, 0.4f, 0, 0, 0, 0, 0}},     {'a', {0, -0.4f, 0, 0, 0, 0, 0}},
-        {'b', {0, 0, 0.15f, 0, 0, 0, 0}},    {'m', {0, 0, -0.15f, 0, 0, 0, 0}},
-        {' ', {0, 0, 0, 0, 0, 1.3f, 0}},     {'n', {0, 0, 0, 0, 0.045f, 1.3f, 0}},
-        {'h', {0, 0, 0, 0, 0.15f, 2.2f, 0}}, {'j', {0, 0, 0, 0, 0.12f, 3, 0}},
-        {'l', {0, 0, 0, 0, 0, 0, 2}},        {'N', {}},
-        {'X', {}},                           {'1', {}},
-        {'\r', {}},                          {'w', {}},
+        {'x', {-0.2f, 0, 0, 0, 0, 0, 0}},
+        {'z', {0.2f, 0, 0, 0, 0, 0, 0}},
+        {'s', {0, 0.4f, 0, 0, 0, 0, 0}},
+        {'a', {0, -0.4f, 0, 0, 0, 0, 0}},
+        {'b', {0, 0, 0.15f, 0, 0, 0, 0}},
+        {'m', {0, 0, -0.15f, 0, 0, 0, 0}},
+        {' ', {0, 0, 0, 0, 0, 1.3f, 0}},
+        {'n', {0, 0, 0, 0, 0.045f, 1.3f, 0}},
+        {'h', {0, 0, 0, 0, 0.15f, 2.2f, 0}},
+        {'j', {0, 0, 0, 0, 0.12f, 3, 0}},
+        {'l', {0, 0, 0, 0, 0, 0, 2}},
+        {'N', {}},
+        {'X', {}},
+        {'1', {}},
+        {'\r', {}},
+        {'w', {}},
     };
     for (const KeyCase& k : cases) {
-        initialScene();
+        startScene();
         State b = now();
         glrec::reset();
         especial(k.key, 0, 0);
@@ -62,7 +64,7 @@ TEST(SceneKeys, EachKeyActsAsItsRowSaysAndDrawsOneFrame) {
 }
 
 TEST(SceneKeys, MovesAlongTheHeadingBeforeTheStep) {
-    initialScene();
+    startScene();
     SANG = static_cast<float>(M_PI / 2);
     glrec::reset();
     especial('h', 0, 0);
@@ -73,10 +75,12 @@ TEST(SceneKeys, MovesAlongTheHeadingBeforeTheStep) {
 }
 
 TEST(SceneKeys, CameraDistanceStaysWithinItsRange) {
-    initialScene();
-    for (int i = 0; i < 10; ++i) especial('a', 0, 0);
+    startScene();
+    for (int i = 0; i < 10; ++i)
+        especial('a', 0, 0);
     EXPECT_FLOAT_EQ(cerca, 0.75f);
-    for (int i = 0; i < 100; ++i) especial('s', 0, 0);
+    for (int i = 0; i < 100; ++i)
+        especial('s', 0, 0);
     EXPECT_FLOAT_EQ(cerca, 30);
 }
 
@@ -87,12 +91,13 @@ struct Spot {
 
 TEST(SceneBounds, WalkableRegionIsTheDojoAndTheGarden) {
     const Spot spots[] = {
-        {0, 0, 0},        {6.3, 0, 1},      {-6.3, 0, 1},   {6.29, 0, 0},     {0, 6.3, 1},
-        {0, 6.29, 0},     {0, -8, 0},       {6.2, -8, 0},   {10, -8, 0},      {10, -7.99, 1},
-        {19.49, -10, 0},  {19.5, -10, 1},   {-18.3, -10, 1}, {-18.29, -10, 0}, {0, -23.3, 1},
-        {0, -23.29, 0},   {0, 100, 1},
+        {0, 0, 0},       {6.3, 0, 1},    {-6.3, 0, 1},    {6.29, 0, 0},     {0, 6.3, 1},
+        {0, 6.29, 0},    {0, -8, 0},     {6.2, -8, 0},    {10, -8, 0},      {10, -7.99, 1},
+        {19.49, -10, 0}, {19.5, -10, 1}, {-18.3, -10, 1}, {-18.29, -10, 0}, {0, -23.3, 1},
+        {0, -23.29, 0},  {0, 100, 1},
     };
-    for (const Spot& s : spots) EXPECT_EQ(invalido(s.x, s.z), s.outside) << s.x << ", " << s.z;
+    for (const Spot& s : spots)
+        EXPECT_EQ(invalido(s.x, s.z), s.outside) << s.x << ", " << s.z;
 }
 
 // Walks with "n" until the position stops changing; returns the presses taken.
@@ -107,7 +112,7 @@ int walkUntilHeld(int limit) {
 }
 
 TEST(SceneBounds, WalkingIntoTheWallStopsTheFigureButNotItsLegs) {
-    initialScene();
+    startScene();
     ASSERT_GT(walkUntilHeld(400), 0);
     EXPECT_LT(SZ, 6.3);
     EXPECT_GT(SZ, 6.3 - 0.046);
@@ -121,8 +126,9 @@ TEST(SceneBounds, WalkingIntoTheWallStopsTheFigureButNotItsLegs) {
 }
 
 TEST(SceneBounds, TurningRoundWalksOutThroughTheOpenSideToTheGate) {
-    initialScene();
-    for (int i = 0; i < 21; ++i) especial('b', 0, 0);
+    startScene();
+    for (int i = 0; i < 21; ++i)
+        especial('b', 0, 0);
     ASSERT_GT(walkUntilHeld(1000), 0);
     EXPECT_GT(SZ, -23.3);
     EXPECT_LT(SZ, -23.3 + 0.046);

@@ -2,6 +2,7 @@
 #include "frame.h"
 #include "glrec.h"
 #include "placed.h"
+#include "plain_start.h"
 #include "start_pose.h"
 
 #include <GL/gl.h>
@@ -14,11 +15,7 @@ using glrec::Op;
 namespace {
 
 void start() {
-    r = 0.5f;
-    cerca = 5;
-    SX = SY = SZ = SANG = SVY = 0;
-    wiref = 1;
-    storeStartPose();
+    startPlain();
     glrec::reset();
 }
 
@@ -34,7 +31,8 @@ TEST(PlainFrame, ProjectionAndCameraHaveNoBob) {
     EXPECT_EQ(p.f[3], 50);
     auto l = glrec::only(Op::LookAt).at(0);
     const double expected[6] = {-5 * std::sin(-0.5), 1, 2 - 5 * std::cos(-0.5), 0, 0.5, 2};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(l.f[i], expected[i], 1e-5) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(l.f[i], expected[i], 1e-5) << i;
     // The figure still bobs; only the camera ignores it.
     auto t = glrec::only(Op::Translate).at(0);
     EXPECT_NEAR(t.f[1], 0.03, 1e-6);
@@ -55,7 +53,8 @@ TEST(PlainFrame, RoomOfFiveFacesWithItsOwnNormals) {
     auto b = glrec::blocks();
     ASSERT_GT(b.size(), 5u);
     // Normals as given to the room, normalised: the z = 8 and x = 8 walls lean upward.
-    const float normals[5][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-0.70711f, 0.70711f, 0}};
+    const float normals[5][3] = {
+        {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-0.70711f, 0.70711f, 0}};
     const float first[5][3] = {{-8, -2, -8}, {-8, 2, -8}, {-8, 2, -8}, {8, 2, 8}, {8, 2, 8}};
     auto c = glrec::calls();
     long at = 0;
@@ -76,7 +75,8 @@ TEST(PlainFrame, RoomOfFiveFacesWithItsOwnNormals) {
     ASSERT_GE(m.size(), 9u);
     const float diffuse[3][3] = {{0.2f, 0.15f, 0}, {0.05f, 0.075f, 0.05f}, {0.075f, 0.05f, 0.05f}};
     for (int k = 0; k < 3; ++k)
-        for (int j = 0; j < 3; ++j) EXPECT_NEAR(m[3 * k].f[j], diffuse[k][j], 1e-6);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(m[3 * k].f[j], diffuse[k][j], 1e-6);
 }
 
 } // namespace

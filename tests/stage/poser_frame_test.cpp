@@ -25,7 +25,8 @@ TEST(PoserFrame, CameraCirclesTheOriginAtHeightPointThree) {
         EXPECT_EQ(p.f[3], 100);
         auto l = glrec::only(Op::LookAt).at(0);
         const double expected[9] = {5 * std::cos(a), 0.3, 5 * std::sin(a), 0, 0, 0, 0, 1, 0};
-        for (int i = 0; i < 9; ++i) EXPECT_NEAR(l.f[i], expected[i], 1e-5) << a << " " << i;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_NEAR(l.f[i], expected[i], 1e-5) << a << " " << i;
     }
 }
 
@@ -45,7 +46,8 @@ TEST(PoserFrame, FourWallsNoFloorNoPlacementNoLights) {
     // Four wall quads, then straight to the figure's upper arm.
     auto b = glrec::blocks();
     ASSERT_GT(b.size(), 5u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(b[i].vertices(), 4u) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(b[i].vertices(), 4u) << i;
     EXPECT_EQ(b[4].vertices(), 24u);
     EXPECT_EQ(glrec::count(Op::Translate), 0u);
     EXPECT_EQ(glrec::count(Op::Rotate), 0u);

@@ -2,6 +2,7 @@
 #include "frame.h"
 #include "glrec.h"
 #include "scene.h"
+#include "scene_start.h"
 #include "shell.h"
 #include "steps.h"
 
@@ -14,17 +15,6 @@ using glrec::Op;
 
 namespace {
 
-void initialScene() {
-    r = 0.5f;
-    cerca = 4;
-    SX = SY = SZ = SANG = 0;
-    luz = -1;
-    wiref = -1;
-    espad_int = 40;
-    espad();
-    for (int i = 0; i < 4; ++i) texturas[i].id = 11 + i;
-}
-
 std::vector<Call> frame() {
     glrec::reset();
     display();
@@ -33,17 +23,19 @@ std::vector<Call> frame() {
 
 void expectNear4(const Call& c, std::initializer_list<double> v, double tol = 1e-4) {
     int i = 0;
-    for (double x : v) EXPECT_NEAR(c.f[i++], x, tol) << glrec::name(c.op) << " argument " << i;
+    for (double x : v)
+        EXPECT_NEAR(c.f[i++], x, tol) << glrec::name(c.op) << " argument " << i;
 }
 
 TEST(SceneFrame, OpensWithProjectionAndCameraBehindTheFigure) {
-    initialScene();
+    startScene();
     auto c = frame();
-    const Op head[] = {Op::Clear,      Op::MatrixMode, Op::PushMatrix,   Op::LoadIdentity,
-                       Op::Perspective, Op::MatrixMode, Op::PushMatrix, Op::LoadIdentity,
-                       Op::LookAt};
+    const Op head[] = {Op::Clear,        Op::MatrixMode,   Op::PushMatrix,
+                       Op::LoadIdentity, Op::Perspective,  Op::MatrixMode,
+                       Op::PushMatrix,   Op::LoadIdentity, Op::LookAt};
     ASSERT_GT(c.size(), 9u);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(c[i].op, head[i]) << i;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(c[i].op, head[i]) << i;
     EXPECT_EQ(c[0].e[0], unsigned(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
     EXPECT_EQ(c[1].e[0], unsigned(GL_PROJECTION));
     EXPECT_EQ(c[5].e[0], unsigned(GL_MODELVIEW));
@@ -54,22 +46,24 @@ TEST(SceneFrame, OpensWithProjectionAndCameraBehindTheFigure) {
 }
 
 TEST(SceneFrame, CameraTurnsWithTheHeadingAndOrbitsWithR) {
-    initialScene();
+    startScene();
     SX = 1;
     SZ = -2;
     SANG = 1.0f;
     r = 0.25f;
     auto look = (frame(), glrec::only(Op::LookAt).at(0));
     const double a = 1.0 - 0.25;
-    expectNear4(look, {1 - 4 * std::sin(a), 1 + 3.0 * SVY, -2 - 4 * std::cos(a), 1, 0.5 + 0.2 * SVY, -2});
+    expectNear4(look,
+                {1 - 4 * std::sin(a), 1 + 3.0 * SVY, -2 - 4 * std::cos(a), 1, 0.5 + 0.2 * SVY, -2});
 }
 
 TEST(SceneFrame, EndsWithPopsFlushAndSwap) {
-    initialScene();
+    startScene();
     auto c = frame();
     const Op tail[] = {Op::PopMatrix, Op::MatrixMode, Op::PopMatrix, Op::Flush, Op::Swap};
     ASSERT_GT(c.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(c[c.size() - 5 + i].op, tail[i]) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(c[c.size() - 5 + i].op, tail[i]) << i;
     EXPECT_EQ(c[c.size() - 4].e[0], unsigned(GL_PROJECTION));
     EXPECT_EQ(glrec::count(Op::Swap), 1u);
 }
@@ -81,9 +75,10 @@ struct LightCase {
 };
 
 TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
-    const LightCase cases[] = {{-1, {0.1f, 0.1f, 0.2f, 1}, false}, {1, {0.6f, 0.6f, 0.7f, 1}, true}};
+    const LightCase cases[] = {{-1, {0.1f, 0.1f, 0.2f, 1}, false},
+                               {1, {0.6f, 0.6f, 0.7f, 1}, true}};
     for (const LightCase& lc : cases) {
-        initialScene();
+        startScene();
         luz = lc.luz;
         frame();
         auto lights = glrec::only(Op::Light);
@@ -100,8 +95,10 @@ TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
         auto on = glrec::only(Op::Enable);
         auto off = glrec::only(Op::Disable);
         bool light3On = false, light3Off = false;
-        for (const Call& e : on) light3On |= e.e[0] == GL_LIGHT3;
-        for (const Call& d : off) light3Off |= d.e[0] == GL_LIGHT3;
+        for (const Call& e : on)
+            light3On |= e.e[0] == GL_LIGHT3;
+        for (const Call& d : off)
+            light3Off |= d.e[0] == GL_LIGHT3;
         EXPECT_EQ(light3On, lc.extra);
         EXPECT_EQ(light3Off, !lc.extra);
         if (lc.extra) {
@@ -112,7 +109,7 @@ TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
 }
 
 TEST(SceneFrame, ExtraLightingPressedTwiceGivesBackTheSameFrame) {
-    initialScene();
+    startScene();
     auto before = frame();
     especial('l', 0, 0);
     EXPECT_EQ(luz, 1);
@@ -124,7 +121,7 @@ TEST(SceneFrame, ExtraLightingPressedTwiceGivesBackTheSameFrame) {
 
 // Texture names bound in one frame: the stage's slots in row order, then name 0 for the figure.
 TEST(SceneStage, BindsEachSurfacesTexture) {
-    initialScene();
+    startScene();
     frame();
     auto binds = glrec::only(Op::BindTexture);
     const unsigned expected[] = {13, 12, 11, 13, 14, 0, 12, 0, 0};
@@ -167,7 +164,7 @@ const Face kFaces[14] = {
 
 // Walks the stream face by face: the colour and normal in force at each face's first vertex.
 TEST(SceneStage, FacesCarryTheirColoursNormalsAndCorners) {
-    initialScene();
+    startScene();
     auto c = frame();
     std::size_t i = 0;
     const Call* lastMaterial = nullptr;
@@ -209,7 +206,7 @@ TEST(SceneStage, FacesCarryTheirColoursNormalsAndCorners) {
 
 TEST(SceneStage, SlabsAreAlwaysFilledAndRepeatTheirImages) {
     for (int mode : {-1, 1}) {
-        initialScene();
+        startScene();
         wiref = mode;
         frame();
         auto b = glrec::blocks();
@@ -240,12 +237,13 @@ TEST(SceneStage, SlabsAreAlwaysFilledAndRepeatTheirImages) {
             EXPECT_EQ(tc[2].f[0], 1);
         }
         // The gate: five swept bodies of four bands each.
-        for (int s = 14; s < 34; ++s) EXPECT_EQ(b[s].vertices(), 24u) << s;
+        for (int s = 14; s < 34; ++s)
+            EXPECT_EQ(b[s].vertices(), 24u) << s;
     }
 }
 
 TEST(SceneStage, GateTimbersStandAtTheGardensEnd) {
-    initialScene();
+    startScene();
     frame();
     auto b = glrec::blocks();
     // Every gate vertex lies near the plane z = -24.5 and inside the posts' and beams' reach.

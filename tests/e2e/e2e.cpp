@@ -1,0 +1,205 @@
+// End-to-end support: scratch folders, TGA files, program runs, the banner, failure pictures.
+#include "e2e.h"
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using xdrive::Error;
+
+Millis left(Clock::time_point deadline, Millis least) {
+    return std::max(std::chrono::duration_cast<Millis>(deadline - Clock::now()), least);
+}
+
+std::string describe(xdrive::Program& p) {
+    auto status = p.waitExit(Millis(0));
+    return (status ? "it exited with status " + std::to_string(*status) : "it still runs") +
+           "; its stdout: \"" + p.stdoutText() + "\"; its stderr: \"" + p.stderrText() + "\"";
+}
+
+} // namespace
+
+std::string binary(const std::string& name) {
+    return (fs::path(KENDO_BIN_DIR) / name).string();
+}
+
+Scratch::Scratch() {
+    std::string name = (fs::temp_directory_path() / "kendo-e2e-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw Error("cannot create a scratch folder " + name);
+    path = fs::canonical(name);
+}
+
+Scratch::~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+void Scratch::addTextures() const {
+    xdrive::Program tool(KENDO_TEXTURES, {path.string()}, "", "");
+    auto status = tool.waitExit(kWait);
+    if (status != std::optional<int>(0))
+        throw Error(std::string("the texture tool failed: ") + tool.stderrText());
+}
+
+void Scratch::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) throw Error("cannot write " + (path / name).string());
+}
+
+std::string tgaFile(int type, int width, int height, int depth, size_t pixelBytes) {
+    std::string f(18, '\0');
+    f[2] = static_cast<char>(type);
+    f[12] = static_cast<char>(width & 0xff);
+    f[13] = static_cast<char>(width >> 8);
+    f[14] = static_cast<char>(height & 0xff);
+    f[15] = static_cast<char>(height >> 8);
+    f[16] = static_cast<char>(depth);
+    for (size_t i = 0; i < pixelBytes; ++i)
+        f.push_back(static_cast<char>(i * 37 % 251));
+    return f;
+}
+
+ProgramRun::ProgramRun(const Server& server, const std::string& name, const Scratch& dir)
+    : program_(binary(name), {}, dir.path.string(), server.display()), dpy_(server.display()) {}
+
+Image ProgramRun::open() {
+    auto found = xdrive::findWindow(dpy_, kTitle, kWait, &program_);
+    if (!found)
+        throw Error("no window titled \"" + std::string(kTitle) + "\": " + describe(program_));
+    win_ = *found;
+    xdrive::pointerInto(dpy_, win_);
+    return settle();
+}
+
+Image ProgramRun::press(const std::string& keys) {
+    xdrive::sendKeys(dpy_, keys);
+    return settle();
+}
+
+// The program handles a burst of keys one frame at a time; it is done when it uses no CPU and
+// the window shows the same picture in captures taken some time apart.
+Image ProgramRun::settle() {
+    auto deadline = Clock::now() + kWait;
+    std::optional<Image> last;
+    for (;;) {
+        if (!program_.running()) throw Error("the program ended: " + describe(program_));
+        if (program_.waitIdle(Millis(80), left(deadline, Millis(100)))) {
+            Image img = xdrive::captureStable(dpy_, win_, left(deadline, Millis(1000)));
+            if (last && *last == img) return img;
+            last = std::move(img);
+        }
+        if (Clock::now() >= deadline)
+            throw Error("the picture did not settle within " + std::to_string(kWait.count()) +
+                        " ms");
+        std::this_thread::sleep_for(Millis(60));
+    }
+}
+
+std::optional<int> ProgramRun::quit() {
+    xdrive::sendKey(dpy_, "q");
+    return program_.waitExit(kWait);
+}
+
+const std::vector<std::string> kSceneKeyLines = {
+    "\t b,m \t Cambiar el sentido del orvante\n",
+    "\t n \t Caminar\n",
+    "\t h \t Correr\n",
+    "\t j \t Atacar (Shomen Uchi)\n",
+};
+
+const std::vector<std::string> kUntexturedKeyLines = {
+    "\t n,m \t Cambiar detalle polar de cilindros (- y +)\n",
+    "\t h,j \t Cambiar detalle axial de los cilindros (- y +)\n",
+    "\t y,u \t Cambiar angulo de inclinacion de las alas (- y +)\n",
+    "\t w   \t Activar/desactivar gridilla (wireframe) \n",
+};
+
+namespace {
+const std::string kFirstLine = "PROYECTO de TX61R, Computacion Grafica \n";
+const std::string kCreditStart = "\t \t ";
+} // namespace
+
+std::string banner(const std::string& credit, const std::vector<std::string>& keyLines) {
+    std::string b = kFirstLine + kCreditStart + credit + "\n" +
+                    "\t \t ORVANTE - recreacion de kendo\n \n"
+                    "Botones:\n"
+                    "\t z   \t Girar la camara por la izquierda \n"
+                    "\t x   \t Girar la camara por la derecha \n"
+                    "\t a   \t Vuelo de acercamiento de la camara \n"
+                    "\t s   \t Vuelo de alejamiento de la camara \n";
+    for (const auto& line : keyLines)
+        b += line;
+    return b + "\t q   \t Salir del programa (de forma manual)\n";
+}
+
+std::string creditOf(const std::string& out) {
+    std::string start = kFirstLine + kCreditStart;
+    if (out.compare(0, start.size(), start) != 0) return "";
+    auto end = out.find('\n', start.size());
+    return end == std::string::npos ? "" : out.substr(start.size(), end - start.size());
+}
+
+long litPixels(const Image& img) {
+    long count = 0;
+    for (size_t i = 0; i < img.pixels.size(); i += 3)
+        if (std::max({img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]}) > 24) ++count;
+    return count;
+}
+
+Image PictureTest::keep(const std::string& label, const Image& img) {
+    for (auto& k : kept_)
+        if (k.first == label) return k.second = img;
+    kept_.emplace_back(label, img);
+    return img;
+}
+
+const Image& PictureTest::kept(const std::string& label) const {
+    for (const auto& k : kept_)
+        if (k.first == label) return k.second;
+    throw Error("no picture kept as \"" + label + "\"");
+}
+
+void PictureTest::play(ProgramRun& run, const std::vector<Step>& steps) {
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("keys \"") + s.keys + "\", picture " + s.label);
+        Image img = keep(s.label, run.press(s.keys));
+        const Image& ref = kept(s.reference);
+        switch (s.expect) {
+        case Expect::Differs:
+            EXPECT_GT(img.differingPixels(ref), 0) << "the same picture as " << s.reference;
+            break;
+        case Expect::Same:
+            EXPECT_EQ(img.differingPixels(ref), 0) << "pixels differing from " << s.reference;
+            break;
+        case Expect::Brighter:
+            EXPECT_GT(img.meanBrightness(), ref.meanBrightness())
+                << "not brighter than " << s.reference;
+            break;
+        }
+    }
+}
+
+void PictureTest::TearDown() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string prefix = std::string(info->test_suite_name()) + "." + info->name() + "-";
+    std::replace(prefix.begin(), prefix.end(), '/', '_');
+    const fs::path folder(E2E_SHOT_DIR);
+    std::error_code ignored;
+    // Pictures of an earlier failing run of this test would mislead once it passes.
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry, ignored);
+    if (!HasFailure() && !std::getenv("KENDO_E2E_KEEP")) return;
+    for (const auto& [label, img] : kept_) {
+        fs::path file = folder / (prefix + label + ".png");
+        img.savePng(file.string());
+        std::cerr << "picture \"" << label << "\" saved to " << file.string() << "\n";
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,185 @@
+// kendo_scene run for real in a private X server: banner, window, textures read at start-up,
+// and what the camera, light and walk keys show.
+#include "e2e.h"
+#include <memory>
+
+using namespace e2e;
+
+namespace {
+
+class Scene : public PictureTest {
+  protected:
+    void SetUp() override {
+        E2E_NEED_XVFB();
+        server = std::make_unique<Server>();
+    }
+    std::unique_ptr<Server> server;
+};
+
+// Share of the picture's pixels that are lit.
+double litShare(const Image& img) {
+    return double(litPixels(img)) / (img.width * img.height);
+}
+
+// Pixels of a clearly blue hue: the figure's armour and sword; no surface of the dojo is blue.
+long bluePixels(const Image& img) {
+    long count = 0;
+    for (size_t i = 0; i < img.pixels.size(); i += 3) {
+        int r = img.pixels[i], g = img.pixels[i + 1], b = img.pixels[i + 2];
+        if (b > r + 30 && b > g + 10) ++count;
+    }
+    return count;
+}
+
+// The rows from `top` down to the bottom of the picture.
+Image below(const Image& img, int top) {
+    Image part;
+    part.width = img.width;
+    part.height = img.height - top;
+    part.pixels.assign(img.pixels.begin() + 3l * img.width * top, img.pixels.end());
+    return part;
+}
+
+TEST_F(Scene, PrintsTheBannerOpensTheWindowOnALitSceneAndQuitsOnQ) {
+    Scratch dir;
+    dir.addTextures();
+    ProgramRun run(*server, "kendo_scene", dir);
+    Image first = keep("first", run.open());
+
+    // The window is open and the program still runs: the banner must already be out of the
+    // program's buffer although stdout is a file.
+    std::string out = run.program().stdoutText();
+    EXPECT_EQ(out, banner(creditOf(out), kSceneKeyLines));
+    EXPECT_EQ(xdrive::windowTitle(run.display(), run.window()), kTitle);
+    xdrive::Size size = xdrive::clientSize(run.display(), run.window());
+    EXPECT_EQ(size.width, kWidth);
+    EXPECT_EQ(size.height, kHeight);
+
+    // The camera looks past the figure's back at the closed end of the dojo: no black sky, and
+    // the swordsman in the middle.
+    EXPECT_GT(litShare(first), 0.95);
+    EXPECT_GT(first.meanBrightness(), 0.2);
+    EXPECT_GT(bluePixels(first), 2000) << "no blue armour to be seen";
+
+    EXPECT_EQ(run.quit(), std::optional<int>(0));
+}
+
+struct StartFailure {
+    const char* what;
+    const char* file;     // the image written in place of a generated one; nullptr removes img3
+    std::string contents; // what is written
+    const char* messages; // what follows the banner on stdout
+    std::vector<const char*> opened, neverOpened;
+};
+
+TEST_F(Scene, AnImageThatCannotBeLoadedEndsStartUpWithStatusOne) {
+    const StartFailure cases[] = {
+        {"img3.tga missing",
+         nullptr,
+         "",
+         "No se encontro el archivo img3.tga\nError cargando textura\n",
+         {"img1.tga", "img2.tga"},
+         {"img4.tga"}},
+        {"img1.tga of depth 16",
+         "img1.tga",
+         tgaFile(2, 256, 256, 16, 256 * 256 * 2),
+         "Daton invalidos\nError cargando textura\n",
+         {"img1.tga"},
+         {"img2.tga", "img3.tga", "img4.tga"}},
+        {"img1.tga run-length encoded",
+         "img1.tga",
+         tgaFile(10, 256, 256, 24, 4096),
+         "Error cargando textura\n",
+         {"img1.tga"},
+         {"img2.tga", "img3.tga", "img4.tga"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch dir;
+        dir.addTextures();
+        if (c.file)
+            dir.write(c.file, c.contents);
+        else
+            fs::remove(dir.path / "img3.tga");
+        xdrive::OpenWatcher watch(dir.path.string());
+        ProgramRun run(*server, "kendo_scene", dir);
+        EXPECT_EQ(run.program().waitExit(kWait), std::optional<int>(1));
+        std::string out = run.program().stdoutText();
+        EXPECT_EQ(out, banner(creditOf(out), kSceneKeyLines) + c.messages);
+        for (const char* name : c.opened)
+            EXPECT_TRUE(watch.wasOpened(name)) << name;
+        for (const char* name : c.neverOpened)
+            EXPECT_FALSE(watch.wasOpened(name)) << name;
+    }
+}
+
+// Turned round (21 presses of "b") the figure faces the open side, and the camera behind him
+// looks through it at the garden ground, the bank beyond the water and the gate.
+const char* const kFaceTheGarden = "b*21";
+
+TEST_F(Scene, ShortGardenImageIsReportedAndOnlyItsSurfacesLoseTheImage) {
+    struct Views {
+        Image dojo, garden;
+        std::string out;
+    };
+    // One program at a time: windows of the same title would cover each other.
+    auto look = [&](const Scratch& dir, const std::string& tag) {
+        ProgramRun run(*server, "kendo_scene", dir);
+        Views v;
+        v.dojo = keep("dojo-" + tag, run.open());
+        v.garden = keep("garden-" + tag, run.press(kFaceTheGarden));
+        v.out = run.program().stdoutText();
+        EXPECT_EQ(run.quit(), std::optional<int>(0)) << tag;
+        return v;
+    };
+    Scratch good, shortImage;
+    good.addTextures();
+    shortImage.addTextures();
+    shortImage.write("img2.tga", tgaFile(2, 256, 256, 24, 600));
+    Views textured = look(good, "textured");
+    Views shortened = look(shortImage, "short-img2");
+
+    EXPECT_EQ(textured.out, banner(creditOf(textured.out), kSceneKeyLines));
+    EXPECT_EQ(shortened.out,
+              banner(creditOf(shortened.out), kSceneKeyLines) + "Error leyendo imagen\n");
+    EXPECT_EQ(shortened.dojo.differingPixels(textured.dojo), 0)
+        << "the view into the dojo shows no surface of img2.tga";
+    EXPECT_GT(shortened.garden.differingPixels(textured.garden), 5000)
+        << "the garden ground kept an image";
+    // The garden lies beyond the open side, above the lower third: the dojo floor and the
+    // figure's legs below it are drawn as before.
+    EXPECT_EQ(below(shortened.garden, 300).differingPixels(below(textured.garden, 300)), 0);
+}
+
+TEST_F(Scene, LightCameraAndWalkKeysChangeThePictureAndTheirOppositesGiveItBack) {
+    Scratch dir;
+    dir.addTextures();
+    ProgramRun run(*server, "kendo_scene", dir);
+    keep("start", run.open());
+    play(run, {
+                  {"l", "lit", Expect::Brighter, "start"},
+                  {"l", "unlit", Expect::Same, "start"},
+                  {"z", "orbit-left", Expect::Differs, "start"},
+                  {"x", "orbit-back", Expect::Same, "start"},
+                  {"a", "closer", Expect::Differs, "start"},
+                  {"s", "away-again", Expect::Same, "start"},
+                  {"n*5", "walked", Expect::Differs, "start"},
+              });
+}
+
+TEST_F(Scene, WalkingIntoTheWallHoldsTheFigureWhileItsLegsMove) {
+    Scratch dir;
+    dir.addTextures();
+    ProgramRun run(*server, "kendo_scene", dir);
+    // From the start he walks toward +z and reaches the bound z = 6.3 after about 140 steps; a
+    // walk cycle is 62 steps, so 200 and 262 steps show the same pose, and the same place if he
+    // is held there.
+    keep("start", run.open());
+    play(run, {
+                  {"n*200", "n200", Expect::Differs, "start"},
+                  {"n*31", "n231", Expect::Differs, "n200"},
+                  {"n*31", "n262", Expect::Same, "n200"},
+              });
+}
+
+} // namespace

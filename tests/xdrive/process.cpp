@@ -180,7 +180,7 @@ Xvfb::Xvfb(Millis timeout, const std::string& executable) {
     try {
         pid_ = spawn(executable,
                      {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                      "-nolisten", "tcp"},
+                      "-nolisten", "tcp", "-noreset"},
                      environment("", {}), "", log, log, fds[1]);
     } catch (...) {
         close(fds[0]);

@@ -197,9 +197,10 @@ std::optional<Image> captureChanged(Display* dpy, Window win, const Image& befor
 
 Image captureSettled(Display* dpy, Window win, Program& program, Millis timeout) {
     auto deadline = Clock::now() + timeout;
-    program.waitIdle(Millis(60), timeout);
+    const bool idle = program.waitIdle(Millis(60), timeout);
     if (auto status = program.waitExit(Millis(0)))
         throw Error("the program exited with status " + std::to_string(*status));
+    if (!idle) throw Error("the program did not settle within the timeout");
     return captureStable(dpy, win, std::max(left(deadline), Millis(200)));
 }
 

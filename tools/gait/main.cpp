@@ -1,0 +1,158 @@
+// kendo_gait: steps one generator of one program as the program does and prints each call's pose
+// as CSV, for charts and for checking the motion without a window.
+#include "gait.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+const char* usage =
+    "usage: kendo_gait PROGRAM GENERATOR [--phase P] [--calls N]\n"
+    "  PROGRAM    kendo_scene, kendo_plain or kendo_poser\n"
+    "  GENERATOR  walk, run or strike (kendo_poser has walk only)\n"
+    "  --phase P  the phase before the first call (default 0; an integer for kendo_poser)\n"
+    "  --calls N  how many calls (default: one cycle, the calls from phase 0 to the wrap)\n"
+    "  Prints one CSV row per call: the phase after the advance and before the wrap, the eased\n"
+    "  phase, the bob and the pose records (angles in radians).\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Generator {
+    const GaitConst* g;
+    bool intPhase; // kendo_poser: integer phase, no bob, arms not written
+};
+
+Generator lookup(const std::string& program, const std::string& generator) {
+    if (program == "kendo_poser") {
+        if (generator == "walk") return {&kPoserWalk, true};
+        if (generator == "run" || generator == "strike")
+            throw UsageError("kendo_poser has no " + generator + ", only walk");
+    } else if (program == "kendo_scene" || program == "kendo_plain") {
+        const bool plain = program == "kendo_plain";
+        if (generator == "walk") return {&kWalk, false};
+        if (generator == "run") return {plain ? &kPlainRun : &kRun, false};
+        if (generator == "strike") return {plain ? &kPlainStrike : &kStrike, false};
+    } else {
+        throw UsageError("unknown program " + program);
+    }
+    throw UsageError("unknown generator " + generator);
+}
+
+double number(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(v))
+        throw UsageError(option + " needs a number, not \"" + text + "\"");
+    return v;
+}
+
+// The advance of the program's step: float phase widened, advanced and stored back as a float,
+// or the integer phase advanced by the integer step.
+template <class Phase> Phase advanced(Phase phase, const GaitConst& g) {
+    if constexpr (std::is_same_v<Phase, int>)
+        return phase + static_cast<int>(g.advance);
+    else
+        return static_cast<float>(phase + g.advance);
+}
+
+// Calls per cycle from phase 0: up to and including the call that wraps.
+template <class Phase> int cycleCalls(const GaitConst& g) {
+    Phase phase = 0;
+    int calls = 0;
+    do {
+        phase = advanced(phase, g);
+        ++calls;
+    } while (!(phase > 80));
+    return calls;
+}
+
+void header(bool intPhase) {
+    std::printf("call,phase,e,%s", intPhase ? "SVY(none)" : "SVY");
+    std::printf(",piernas0,piernas1,piernas2,piernas3");
+    for (const char* arm : {"der", "izq"})
+        for (int i = 0; i < 4; ++i)
+            std::printf(intPhase ? ",%s%d(not written)" : ",%s%d", arm, i);
+    std::printf("\n");
+}
+
+template <class Phase> void run(const GaitConst& g, Phase phase, int calls) {
+    constexpr bool poser = std::is_same_v<Phase, int>;
+    header(poser);
+    for (int call = 1; call <= calls; ++call) {
+        phase = advanced(phase, g);
+        const GaitPose q = gaitPose(g, phase);
+        if constexpr (poser)
+            std::printf("%d,%d,%.6f,", call, phase, q.e);
+        else
+            std::printf("%d,%.6f,%.6f,%.6f", call, phase, q.e, q.svy);
+        wrapPhase(phase);
+        for (float v : q.piernas)
+            std::printf(",%.6f", v);
+        for (const float* arm : {q.der, q.izq})
+            for (int i = 0; i < 4; ++i)
+                if constexpr (poser)
+                    std::printf(",");
+                else
+                    std::printf(",%.6f", arm[i]);
+        std::printf("\n");
+    }
+}
+
+int gaitMain(int argc, char** argv) {
+    std::string plain[2];
+    int plainCount = 0;
+    std::string phaseText = "0", callsText;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") throw UsageError("");
+        if (a == "--phase" || a == "--calls") {
+            if (i + 1 >= argc) throw UsageError(a + " needs a value");
+            (a == "--phase" ? phaseText : callsText) = argv[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            throw UsageError("unknown option " + a);
+        } else if (plainCount < 2) {
+            plain[plainCount++] = a;
+        } else {
+            throw UsageError("unexpected argument " + a);
+        }
+    }
+    if (plainCount < 2) throw UsageError("expected PROGRAM and GENERATOR");
+    const Generator gen = lookup(plain[0], plain[1]);
+
+    const double phase = number("--phase", phaseText);
+    if (phase < 0 || phase > 80) throw UsageError("--phase must lie within 0 to 80");
+    if (gen.intPhase && phase != std::floor(phase))
+        throw UsageError("kendo_poser's phase is an integer, not " + phaseText);
+
+    int calls = gen.intPhase ? cycleCalls<int>(*gen.g) : cycleCalls<float>(*gen.g);
+    if (!callsText.empty()) {
+        const double n = number("--calls", callsText);
+        if (n < 1 || n > 1000000 || n != std::floor(n))
+            throw UsageError("--calls must be a whole number from 1 to 1000000");
+        calls = static_cast<int>(n);
+    }
+    if (gen.intPhase)
+        run(*gen.g, static_cast<int>(phase), calls);
+    else
+        run(*gen.g, static_cast<float>(phase), calls);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return gaitMain(argc, argv);
+    } catch (const UsageError& e) {
+        if (*e.what()) std::fprintf(stderr, "kendo_gait: %s\n", e.what());
+        std::fputs(usage, stderr);
+        return 2;
+    }
+}

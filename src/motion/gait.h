@@ -3,6 +3,8 @@
 // returns is in radians, as the pose records hold it.
 #pragma once
 
+#include <type_traits>
+
 enum class ArmRule { None, Walk, Run, Strike };
 
 // The numbers that make one generator of one build.
@@ -30,6 +32,15 @@ float bend(const GaitConst& g, float x);
 float swing(const GaitConst& g, float x);
 float swordLift(float e);
 GaitPose gaitPose(const GaitConst& g, double phase);
+
+// The advance of one step: a float phase is widened, advanced and stored back as a float; an
+// integer phase (kendo_poser) is advanced by the integer step.
+template <class Phase> Phase advancePhase(Phase phase, const GaitConst& g) {
+    if constexpr (std::is_same_v<Phase, int>)
+        return phase + static_cast<int>(g.advance);
+    else
+        return static_cast<float>(phase + g.advance);
+}
 
 // The wrap of the shared phase, applied after gaitPose: past the end of the cycle the phase
 // restarts at 0 (it is not reduced by 80), so a phase of exactly 80 is kept until the next step.

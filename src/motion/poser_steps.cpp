@@ -3,7 +3,7 @@
 #include "steps.h"
 
 void espad() {
-    espad_int = espad_int + static_cast<int>(kPoserWalk.advance);
+    espad_int = advancePhase(espad_int, kPoserWalk);
     const GaitPose q = gaitPose(kPoserWalk, espad_int);
     wrapPhase(espad_int);
     for (int i = 0; i < 4; ++i)

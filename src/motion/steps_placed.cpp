@@ -3,7 +3,7 @@
 #include "steps.h"
 
 void stepPlaced(const GaitConst& g) {
-    espad_int = static_cast<float>(espad_int + g.advance);
+    espad_int = advancePhase(espad_int, g);
     const GaitPose q = gaitPose(g, espad_int);
     wrapPhase(espad_int);
     SVY = q.svy;

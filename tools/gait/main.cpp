@@ -53,21 +53,12 @@ double number(const std::string& option, const std::string& text) {
     return v;
 }
 
-// The advance of the program's step: float phase widened, advanced and stored back as a float,
-// or the integer phase advanced by the integer step.
-template <class Phase> Phase advanced(Phase phase, const GaitConst& g) {
-    if constexpr (std::is_same_v<Phase, int>)
-        return phase + static_cast<int>(g.advance);
-    else
-        return static_cast<float>(phase + g.advance);
-}
-
 // Calls per cycle from phase 0: up to and including the call that wraps.
 template <class Phase> int cycleCalls(const GaitConst& g) {
     Phase phase = 0;
     int calls = 0;
     do {
-        phase = advanced(phase, g);
+        phase = advancePhase(phase, g);
         ++calls;
     } while (!(phase > 80));
     return calls;
@@ -86,7 +77,7 @@ template <class Phase> void run(const GaitConst& g, Phase phase, int calls) {
     constexpr bool poser = std::is_same_v<Phase, int>;
     header(poser);
     for (int call = 1; call <= calls; ++call) {
-        phase = advanced(phase, g);
+        phase = advancePhase(phase, g);
         const GaitPose q = gaitPose(g, phase);
         if constexpr (poser)
             std::printf("%d,%d,%.6f,", call, phase, q.e);

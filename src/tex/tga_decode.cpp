@@ -131,10 +131,88 @@ std::uint64_t tgaPixelBytes(const Textura& tex) {
            static_cast<std::uint64_t>(tex.bits / 8);
 }
 
+namespace {
+
+// The swap of 3- and 4-byte pixels works on blocks of 48 bytes (whole pixels of either size, three
+// 16-byte vectors): every byte is kept, or taken from two bytes on (the first of a pixel), or from
+// two bytes back (the third), chosen by byte masks. Masks make it the same on any byte order.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+constexpr std::uint64_t kBlock = 48;
+
+struct Roles {
+    unsigned char keep[kBlock], fromRight[kBlock], fromLeft[kBlock];
+};
+
+constexpr Roles rolesFor(std::uint64_t n) {
+    Roles r{};
+    for (std::uint64_t i = 0; i < kBlock; ++i) {
+        const std::uint64_t at = i % n;
+        (at == 0 ? r.fromRight : at == 2 ? r.fromLeft : r.keep)[i] = 0xff;
+    }
+    return r;
+}
+
+constexpr Roles kRoles3 = rolesFor(3), kRoles4 = rolesFor(4);
+
+Bytes16 load16(const unsigned char* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+struct BlockSwap {
+    Bytes16 keep[3], fromRight[3], fromLeft[3];
+
+    explicit BlockSwap(const Roles& r) {
+        for (int j = 0; j < 3; ++j) {
+            keep[j] = load16(r.keep + 16 * j);
+            fromRight[j] = load16(r.fromRight + 16 * j);
+            fromLeft[j] = load16(r.fromLeft + 16 * j);
+        }
+    }
+    // The block at p, swapped; reads p - 2 to p + 50, of which the masks use p to p + 48.
+    void swapped(const unsigned char* p, Bytes16 out[3]) const {
+        for (int j = 0; j < 3; ++j) {
+            const unsigned char* q = p + 16 * j;
+            out[j] = (load16(q) & keep[j]) | (load16(q + 2) & fromRight[j]) |
+                     (load16(q - 2) & fromLeft[j]);
+        }
+    }
+};
+
+// Swaps the blocks from `from` (at least 2, a multiple of kBlock) while a block and the two bytes
+// after it fit; gives the offset where the blocks stopped. Each block is loaded before the one
+// ahead of it is stored, so no load waits on a store that it overlaps: the bytes the two share
+// are the ones the masks drop.
+std::uint64_t swapBlocks(unsigned char* pixels, std::uint64_t from, std::uint64_t size, int n) {
+    std::uint64_t i = from;
+    if (i + kBlock + 2 > size) return i;
+    const BlockSwap s(n == 3 ? kRoles3 : kRoles4);
+    Bytes16 pending[3];
+    s.swapped(pixels + i, pending);
+    for (; i + 2 * kBlock + 2 <= size; i += kBlock) {
+        Bytes16 next[3];
+        s.swapped(pixels + i + kBlock, next);
+        std::memcpy(pixels + i, pending, sizeof pending);
+        std::memcpy(pending, next, sizeof next);
+    }
+    std::memcpy(pixels + i, pending, sizeof pending);
+    return i + kBlock;
+}
+
+} // namespace
+
 void swapRedBlue(unsigned char* pixels, std::uint64_t size, int n) {
     if (n < 3) return;
     const auto step = static_cast<std::uint64_t>(n);
-    for (std::uint64_t i = 0; i + step <= size; i += step)
+    std::uint64_t i = 0;
+    if (n == 3 || n == 4) {
+        // The first block goes a pixel at a time: its loads two bytes back would leave the buffer.
+        for (; i < kBlock && i + step <= size; i += step)
+            std::swap(pixels[i], pixels[i + 2]);
+        if (i == kBlock) i = swapBlocks(pixels, i, size, n);
+    }
+    for (; i + step <= size; i += step)
         std::swap(pixels[i], pixels[i + 2]);
 }
 

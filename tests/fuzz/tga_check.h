@@ -1,0 +1,12 @@
+// One TGA load checked against the bytes of its file: shared by the fuzzer and the replay tests.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// Loads path with cargarTGA through the recording layer (reset before and after) and checks the
+// answer and the record against what the file's bytes call for: the result, the sizes stored,
+// the pixels swapped into an exactly sized buffer, one upload on success, no GL and no buffer on
+// failure, no file left open. Frees the pixels. Returns what is wrong, empty when nothing is;
+// *result receives the loader's answer.
+std::string checkTgaLoad(const char* path, const unsigned char* bytes, std::size_t size,
+                         int* result);

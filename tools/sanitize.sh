@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the unit and recording-layer tests with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs them; any finding fails the run. The end-to-end tests (tests/e2e,
+# tests/xdrive) run the real programs under Xvfb and are left out, and so is tests/memcheck:
+# valgrind cannot run a sanitized binary. KENDO_SANITIZE_SKIP names more test folders to leave out;
+# the compiler is g++ unless KENDO_SANITIZE_CXX names one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-asan
+skip=" e2e xdrive memcheck ${KENDO_SANITIZE_SKIP:-} "
+jobs=$(nproc)
+
+# A compiler whose sanitizer runtime is installed: g++ needs libasan and libubsan (they come with
+# build-essential), clang++ needs libclang-rt-14-dev.
+works() {
+  local probe
+  probe=$(mktemp -d)
+  printf 'int main() { return 0; }\n' >"$probe/p.cpp"
+  "$1" -fsanitize=address,undefined "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1 && "$probe/p"
+  local ok=$?
+  rm -rf "$probe"
+  return $ok
+}
+cxx=
+for c in ${KENDO_SANITIZE_CXX:-g++ clang++}; do
+  if command -v "$c" >/dev/null 2>&1 && works "$c"; then
+    cxx=$c
+    break
+  fi
+done
+if [ -z "$cxx" ]; then
+  echo "tools/sanitize.sh: no compiler with a working sanitizer runtime" \
+    "(g++ with libasan8 libubsan1, or clang++ with libclang-rt-14-dev)" >&2
+  exit 1
+fi
+
+# Each test folder is built on its own (its make target), so the generator is fixed; a
+# folder configured another way or with another compiler starts again from nothing.
+stamp="Unix Makefiles, $cxx"
+if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/sanitize-stamp" 2>/dev/null)" != "$stamp" ]; then
+  rm -rf "$build"
+fi
+cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DKENDO_SANITIZE=ON \
+  -DCMAKE_CXX_COMPILER="$cxx"
+echo "$stamp" >"$build/sanitize-stamp"
+
+areas=()
+for dir in "$build"/tests/*/; do
+  area=$(basename "$dir")
+  [ -f "$dir/CTestTestfile.cmake" ] || continue
+  case $skip in *" $area "*) continue ;; esac
+  areas+=("$area")
+done
+
+# The options also reach the test listing that runs at build time.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+echo "Sanitized build with $cxx of tests/{$(IFS=,; echo "${areas[*]}")}"
+# One make over every folder's "all", as the folder Makefiles themselves do, so that the two cores
+# stay busy across folders.
+targets=()
+for area in "${areas[@]}"; do targets+=("tests/$area/all"); done
+make -s -C "$build" -f CMakeFiles/Makefile2 -j"$jobs" "${targets[@]}" >/dev/null
+
+total=0
+failed=0
+log=$build/sanitize-ctest.log
+: >"$log"
+for area in "${areas[@]}"; do
+  status=0
+  out=$(ctest --test-dir "$build/tests/$area" --output-on-failure -j"$jobs" 2>&1) || status=$?
+  printf '%s\n' "$out" >>"$log"
+  n=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' <<<"$out")
+  bad=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' <<<"$out")
+  echo "  tests/$area: ${n:-0} tests, ${bad:-0} failed"
+  total=$((total + ${n:-0}))
+  failed=$((failed + ${bad:-0}))
+  # ctest failing without a failed test: no tests found, or a test that could not start.
+  [ "$status" -eq 0 ] || [ "${bad:-0}" -gt 0 ] || failed=$((failed + 1))
+done
+echo "Sanitized run: $total tests, $failed failed (log: $log)"
+if [ "$failed" -ne 0 ]; then
+  grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error|\*\*\*Failed|Failed  |SUMMARY' "$log" |
+    head -n 20 >&2 || true
+  exit 1
+fi

@@ -96,7 +96,7 @@ void addRefusedHeaders(std::vector<Seed>& out) {
                        with(good, 2, static_cast<unsigned char>(type))});
     for (std::size_t at = 3; at < 8; ++at)
         out.push_back(
-            {"refused-colour-map-spec-byte-" + std::to_string(at) + ".tga", with(good, at, 24)});
+            {"refused-colour-map-entry-byte-" + std::to_string(at) + ".tga", with(good, at, 24)});
     out.push_back({"refused-x-origin-1.tga", with(good, 8, 1)});
     out.push_back({"refused-x-origin-256.tga", with(good, 9, 1)});
     out.push_back({"refused-y-origin-1.tga", with(good, 10, 1)});

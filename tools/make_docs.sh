@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Regenerates every picture of the README in docs/: the program screenshots, the strike GIF and
-# the gait charts. Needs Xvfb, ImageMagick and gnuplot; builds into build/ (or $KENDO_BUILD).
+# the gait charts, installing what it needs; builds into build/ (or $KENDO_BUILD).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 docs=$root/docs
 tools=$root/tools
+. "$tools/deps.sh"
+ensure_packages gnuplot-nox
 # a stand-in convert may come first on PATH; the real ImageMagick one is in /usr/bin
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert

@@ -28,22 +28,55 @@ Vec centro(const Point& A, const Point& B, double q, double k, double t) {
     return trazo::de(trazo::guarda(s * trazo::de(A) + (1 - s) * trazo::de(B)));
 }
 
+// The six sides' angles never change: the near edge at the angle accumulated in single
+// precision from 0 by 1.0472 while below 6.2832, the far edge 1.0472 beyond it. Their cosines
+// and sines are taken once.
+struct Sides {
+    int n = 0;
+    double cosNear[6], sinNear[6], cosFar[6], sinFar[6];
+};
+
+const Sides& sides() {
+    static const Sides s = [] {
+        Sides x;
+        for (float a = 0; a < 6.2832 && x.n < 6; a += 1.0472, ++x.n) {
+            const double near = a, far = a + 1.0472;
+            x.cosNear[x.n] = std::cos(near);
+            x.sinNear[x.n] = std::sin(near);
+            x.cosFar[x.n] = std::cos(far);
+            x.sinFar[x.n] = std::sin(far);
+        }
+        return x;
+    }();
+    return s;
+}
+
 } // namespace
 
 void grosbig(const Point* A, const Point* B, float R, float p, float q, float k) {
     Vec u, w;
     marco(trazo::guarda(trazo::de(*B) - trazo::de(*A)), u, w);
+    const Sides& sd = sides();
+    Vec na[6], nb[6];
+    for (int j = 0; j < sd.n; ++j) {
+        na[j] = sd.cosNear[j] * u + sd.sinNear[j] * w;
+        nb[j] = sd.cosFar[j] * u + sd.sinFar[j] * w;
+    }
+    // Each band's upper ring is the next band's lower ring (t + 0.25 is exact), so every ring's
+    // radius and centre are computed once; the lower ring adds its 0.001.
+    double ring = perfil(R, p, 0);
+    Vec centre = centro(*A, *B, q, k, 0);
     for (float t = 0; t < 1; t += 0.25) {
-        const float r0 = static_cast<float>(perfil(R, p, t) + 0.001);
-        const float r1 = static_cast<float>(perfil(R, p, t + 0.25));
-        const Vec m0 = centro(*A, *B, q, k, t);
-        const Vec m1 = centro(*A, *B, q, k, t + 0.25);
+        const double nextRing = perfil(R, p, t + 0.25);
+        const Vec nextCentre = centro(*A, *B, q, k, t + 0.25);
+        const float r0 = static_cast<float>(ring + 0.001);
+        const float r1 = static_cast<float>(nextRing);
         glBegin(trazo::modo());
-        for (float a = 0; a < 6.2832; a += 1.0472) {
-            const Vec na = trazo::giro(u, w, a);
-            const Vec nb = trazo::giro(u, w, a + 1.0472);
-            trazo::lado(m0, m1, r0 * na, r1 * na, r1 * nb, r0 * nb, na, nb);
-        }
+        for (int j = 0; j < sd.n; ++j)
+            trazo::lado(centre, nextCentre, r0 * na[j], r1 * na[j], r1 * nb[j], r0 * nb[j], na[j],
+                        nb[j]);
         glEnd();
+        ring = nextRing;
+        centre = nextCentre;
     }
 }

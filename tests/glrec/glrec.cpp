@@ -105,9 +105,9 @@ std::string dump(std::size_t maxCalls) {
 }
 
 static Call& add(Op op) {
-    g_calls.push_back(Call{});
-    g_calls.back().op = op;
-    return g_calls.back();
+    Call& k = g_calls.emplace_back();
+    k.op = op;
+    return k;
 }
 
 static void addE(Op op, unsigned a, unsigned b = 0, unsigned c = 0) {

@@ -44,10 +44,7 @@ void startProgram(const char* argv0) {
     storeStartPose();
 #endif
     openWindow(&argc, argv);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHT0);
-    glShadeModel(GL_SMOOTH);
+    fixedState();
 #if KENDO_BENCH_SCENE
     glEnable(GL_TEXTURE_2D);
     static const char* const files[4] = {"img1.tga", "img2.tga", "img3.tga", "img4.tga"};

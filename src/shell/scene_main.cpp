@@ -35,10 +35,7 @@ int main(int argc, char** argv) {
     };
     printBanner(own);
     openWindow(&argc, argv);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHT0);
-    glShadeModel(GL_SMOOTH);
+    fixedState();
     glEnable(GL_TEXTURE_2D);
     loadTextures();
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);

@@ -17,3 +17,5 @@ bool figureKey(unsigned char key);
 void printBanner(const char* const ownLines[4]);
 // Window of every build: 540 by 420 at (100, 100), double-buffered RGB with depth.
 void openWindow(int* argc, char** argv);
+// The fixed GL state every build sets once: lighting with light 0, depth test, smooth shading.
+void fixedState();

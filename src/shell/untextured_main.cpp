@@ -16,10 +16,7 @@ int main(int argc, char** argv) {
     printBanner(own);
     storeStartPose();
     openWindow(&argc, argv);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHT0);
-    glShadeModel(GL_SMOOTH);
+    fixedState();
     glutDisplayFunc(display);
     glutKeyboardFunc(especial);
     glutMainLoop();

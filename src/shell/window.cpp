@@ -1,4 +1,4 @@
-// The one window of every build.
+// The one window of every build and the GL state that never changes afterwards.
 #include "shell.h"
 
 #include <GL/freeglut.h>
@@ -9,4 +9,11 @@ void openWindow(int* argc, char** argv) {
     glutInitWindowSize(540, 420);
     glutInitWindowPosition(100, 100);
     glutCreateWindow("ORVANTE - Proyecto TX61R");
+}
+
+void fixedState() {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHT0);
+    glShadeModel(GL_SMOOTH);
 }

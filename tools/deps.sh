@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh; `ensure_packages pkg...` adds packages to the base set.
 KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
   libgl1-mesa-dri libgtest-dev libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth
-  imagemagick clang libclang-rt-14-dev valgrind)
+  imagemagick valgrind)
 
 ensure_packages() {
   local missing=() p
@@ -20,4 +20,18 @@ ensure_packages() {
     echo "  apt-get install -y ${missing[*]}"
     exit 1
   fi
+}
+
+# libFuzzer and the clang sanitizer runtime: clang, then the runtime package of that clang's
+# version where the distribution splits it out (Debian 12: libclang-rt-14-dev).
+ensure_fuzzer() {
+  ensure_packages clang
+  local ver rt
+  ver=$(clang++ --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+  rt=libclang-rt-$ver-dev
+  if ! apt-cache show "$rt" >/dev/null 2>&1; then
+    if [ "$(id -u)" -eq 0 ]; then apt-get update -q >/dev/null || true
+    elif command -v sudo >/dev/null 2>&1; then sudo apt-get update -q >/dev/null || true; fi
+  fi
+  if apt-cache show "$rt" >/dev/null 2>&1; then ensure_packages "$rt"; fi
 }

@@ -18,10 +18,8 @@ build=build-fuzz
 regressions=tests/fuzz/regressions
 jobs=$(nproc)
 
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "tools/fuzz.sh needs clang++ and libFuzzer: apt-get install clang libclang-rt-14-dev" >&2
-  exit 1
-fi
+. tools/deps.sh
+ensure_fuzzer
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKENDO_FUZZ=ON
 cmake --build "$build" -j"$jobs" --target tga_fuzz kendo_tgacorpus
 

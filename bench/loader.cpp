@@ -4,6 +4,7 @@
 // checked first: a fast loader that gives other pixels is no result.
 #include "harness.h"
 #include "tga.h"
+#include "tga_header.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -22,11 +23,7 @@ constexpr int kSide = 2048;
 
 // Writes the image and gives the pixel bytes cargarTGA must produce from it.
 std::vector<unsigned char> writeImage(const std::string& path, int bits) {
-    std::vector<unsigned char> bytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    bytes[12] = kSide & 0xff, bytes[13] = kSide >> 8;
-    bytes[14] = kSide & 0xff, bytes[15] = kSide >> 8;
-    bytes[16] = static_cast<unsigned char>(bits);
-    bytes[17] = bits == 32 ? 8 : 0;
+    std::vector<unsigned char> bytes = tgaHeader(kSide, kSide, bits, bits == 32 ? 8 : 0);
     std::uint32_t seed = 12345;
     const std::size_t n = static_cast<std::size_t>(kSide) * kSide * (bits / 8);
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,5 +1,7 @@
 // End-to-end support: scratch folders, TGA files, program runs, the banner, failure pictures.
 #include "e2e.h"
+#include "tga_header.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -53,13 +55,9 @@ void Scratch::write(const std::string& name, const std::string& bytes) const {
 }
 
 std::string tgaFile(int type, int width, int height, int depth, size_t pixelBytes) {
-    std::string f(18, '\0');
-    f[2] = static_cast<char>(type);
-    f[12] = static_cast<char>(width & 0xff);
-    f[13] = static_cast<char>(width >> 8);
-    f[14] = static_cast<char>(height & 0xff);
-    f[15] = static_cast<char>(height >> 8);
-    f[16] = static_cast<char>(depth);
+    const std::vector<unsigned char> head =
+        tgaHeader(width, height, depth, 0, static_cast<unsigned char>(type));
+    std::string f(head.begin(), head.end());
     for (size_t i = 0; i < pixelBytes; ++i)
         f.push_back(static_cast<char>(i * 37 % 251));
     return f;

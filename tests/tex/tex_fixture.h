@@ -1,5 +1,6 @@
 // Helpers for the texture tests: a scratch folder, TGA bytes, captured standard output, open fds.
 #pragma once
+#include "tga_header.h"
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,25 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+
 #include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
-
-// The 18 header bytes of an uncompressed true-colour image.
-inline Bytes tgaHeader(int w, int h, int depth, unsigned char descriptor = 0) {
-    Bytes head(18, 0);
-    head[2] = 2;
-    head[12] = static_cast<unsigned char>(w & 0xff);
-    head[13] = static_cast<unsigned char>(w >> 8);
-    head[14] = static_cast<unsigned char>(h & 0xff);
-    head[15] = static_cast<unsigned char>(h >> 8);
-    head[16] = static_cast<unsigned char>(depth);
-    head[17] = descriptor;
-    return head;
-}
 
 inline Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -1,5 +1,6 @@
 // kendo_textures FOLDER: writes the stage images img1.tga to img4.tga into FOLDER.
 #include "patterns.h"
+#include "tga_header.h"
 
 #include <cstdio>
 #include <string>
@@ -8,24 +9,7 @@ namespace {
 
 // Uncompressed true colour, 24 bits, bottom-left origin: row 0 of the image is the file's first.
 bool writeTga(const std::string& path, const Image& img) {
-    const unsigned char head[18] = {0,
-                                    0,
-                                    2,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    static_cast<unsigned char>(img.w & 0xff),
-                                    static_cast<unsigned char>(img.w >> 8),
-                                    static_cast<unsigned char>(img.h & 0xff),
-                                    static_cast<unsigned char>(img.h >> 8),
-                                    24,
-                                    0};
+    const std::vector<unsigned char> head = tgaHeader(img.w, img.h, 24);
     std::string body(img.rgb.size(), '\0');
     for (std::size_t i = 0; i + 2 < img.rgb.size(); i += 3) {
         body[i] = static_cast<char>(img.rgb[i + 2]);
@@ -34,7 +18,7 @@ bool writeTga(const std::string& path, const Image& img) {
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    const bool written = std::fwrite(head, 1, sizeof head, f) == sizeof head &&
+    const bool written = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
                          std::fwrite(body.data(), 1, body.size(), f) == body.size();
     return std::fclose(f) == 0 && written;
 }

@@ -1,6 +1,7 @@
 // The seed images: valid images of both depths and many shapes, then one broken file for every
 // way a header is refused or the pixels run short.
 #include "seeds.h"
+#include "tga_header.h"
 
 #include <cstdint>
 #include <string>
@@ -8,18 +9,6 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-Bytes header(int w, int h, int depth, unsigned char descriptor = 0) {
-    Bytes b(18, 0);
-    b[2] = 2;
-    b[12] = static_cast<unsigned char>(w & 0xff);
-    b[13] = static_cast<unsigned char>(w >> 8);
-    b[14] = static_cast<unsigned char>(h & 0xff);
-    b[15] = static_cast<unsigned char>(h >> 8);
-    b[16] = static_cast<unsigned char>(depth);
-    b[17] = descriptor;
-    return b;
-}
 
 // Pixel bytes from a small linear congruential generator: the same on every run, and different
 // from seed to seed so that the fuzzer's mutations do not all start from one pattern.
@@ -53,7 +42,7 @@ std::string shape(int w, int h, int depth) {
 
 Bytes image(int w, int h, int depth, unsigned char descriptor = 0) {
     const auto n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * (depth / 8);
-    return header(w, h, depth, descriptor) + pixels(n, static_cast<std::uint32_t>(w * 131 + h));
+    return tgaHeader(w, h, depth, descriptor) + pixels(n, static_cast<std::uint32_t>(w * 131 + h));
 }
 
 void addValid(std::vector<Seed>& out) {
@@ -88,7 +77,7 @@ void addValid(std::vector<Seed>& out) {
 void addRefusedHeaders(std::vector<Seed>& out) {
     const Bytes good = image(2, 2, 24);
     out.push_back(
-        {"refused-id-length-1.tga", with(header(2, 2, 24), 0, 1) + Bytes{'x'} + pixels(12, 1)});
+        {"refused-id-length-1.tga", with(tgaHeader(2, 2, 24), 0, 1) + Bytes{'x'} + pixels(12, 1)});
     out.push_back({"refused-id-length-255.tga", with(good, 0, 255)});
     out.push_back({"refused-colour-map-type-1.tga", with(good, 1, 1)});
     for (int type : {0, 1, 3, 9, 10, 11, 32, 33, 255})
@@ -104,14 +93,15 @@ void addRefusedHeaders(std::vector<Seed>& out) {
 
     // A run-length encoded 4x1 image whose packets are well formed: one run of three, one raw.
     const Bytes rle = {0x82, 10, 20, 30, 0x00, 40, 50, 60};
-    out.push_back({"refused-image-type-10-rle-packets.tga", with(header(4, 1, 24), 2, 10) + rle});
+    out.push_back(
+        {"refused-image-type-10-rle-packets.tga", with(tgaHeader(4, 1, 24), 2, 10) + rle});
 
-    out.push_back({"refused-width-0.tga", header(0, 2, 24) + pixels(12, 2)});
-    out.push_back({"refused-height-0.tga", header(2, 0, 32) + pixels(8, 3)});
-    out.push_back({"refused-width-0-height-0.tga", header(0, 0, 24)});
+    out.push_back({"refused-width-0.tga", tgaHeader(0, 2, 24) + pixels(12, 2)});
+    out.push_back({"refused-height-0.tga", tgaHeader(2, 0, 32) + pixels(8, 3)});
+    out.push_back({"refused-width-0-height-0.tga", tgaHeader(0, 0, 24)});
     for (int depth : {0, 1, 8, 15, 16, 23, 25, 31, 33, 48, 64, 255})
         out.push_back({"refused-depth-" + std::to_string(depth) + ".tga",
-                       header(3, 2, depth) + pixels(24, static_cast<std::uint32_t>(depth))});
+                       tgaHeader(3, 2, depth) + pixels(24, static_cast<std::uint32_t>(depth))});
 }
 
 void addTruncated(std::vector<Seed>& out) {
@@ -146,7 +136,7 @@ void addHuge(std::vector<Seed>& out) {
     for (const auto& c : cases)
         out.push_back({"unread-huge-" + shape(c.w, c.h, c.depth) + "-in-" +
                            std::to_string(18 + c.follow) + "-bytes.tga",
-                       header(c.w, c.h, c.depth) + pixels(c.follow, 7)});
+                       tgaHeader(c.w, c.h, c.depth) + pixels(c.follow, 7)});
 }
 
 } // namespace

@@ -8,9 +8,14 @@ ensure_packages
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" 2>&1 | tee build/ctest.log
 
 # The unit and recorded-GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a bounded fuzzing run of the TGA loader (KENDO_FUZZ_SECONDS, default 60).
-tools/sanitize.sh
+tools/sanitize.sh 2>&1 | tee build/sanitize.log
 tools/fuzz.sh
+
+# Every step above stops the script on a failure, so reaching here means all of them passed.
+plain=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' build/ctest.log | tail -n 1)
+sanitized=$(sed -n 's/^Sanitized run: \([0-9]*\) tests.*/\1/p' build/sanitize.log | tail -n 1)
+echo "test.sh: $((${plain:-0} + ${sanitized:-0})) passed, 0 failed"

@@ -79,16 +79,21 @@ void loadWithCargar(benchmark::State& st, const std::string& path) {
     }
 }
 
+// The plain read the loader is measured against: the whole file into a ready buffer.
+bool readWhole(const std::string& path, std::vector<unsigned char>& file) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const std::size_t got = f ? std::fread(file.data(), 1, file.size(), f) : 0;
+    if (f) std::fclose(f);
+    return got == file.size();
+}
+
 void readAndUpload(benchmark::State& st, const std::string& path, int bits) {
     const std::size_t pixels = static_cast<std::size_t>(kSide) * kSide * (bits / 8);
     std::vector<unsigned char> file(18 + pixels);
     std::vector<unsigned char> ready(pixels, 128);
     const GLenum format = bits == 24 ? GL_RGB : GL_RGBA;
     for (auto _ : st) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        const std::size_t got = f ? std::fread(file.data(), 1, file.size(), f) : 0;
-        if (f) std::fclose(f);
-        if (got != file.size()) {
+        if (!readWhole(path, file)) {
             st.SkipWithError("short read");
             break;
         }
@@ -119,10 +124,7 @@ void decodeOnly(benchmark::State& st, const std::string& path) {
 void readOnly(benchmark::State& st, const std::string& path, int bits) {
     std::vector<unsigned char> file(18 + static_cast<std::size_t>(kSide) * kSide * (bits / 8));
     for (auto _ : st) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        const std::size_t got = f ? std::fread(file.data(), 1, file.size(), f) : 0;
-        if (f) std::fclose(f);
-        if (got != file.size()) {
+        if (!readWhole(path, file)) {
             st.SkipWithError("short read");
             break;
         }

@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh; `ensure_packages pkg...` adds packages to the base set.
 KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
   libgl1-mesa-dri libgtest-dev libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth
-  imagemagick valgrind gnuplot-nox)
+  imagemagick valgrind libc6-dbg gnuplot-nox)
 
 ensure_packages() {
   local missing=() p

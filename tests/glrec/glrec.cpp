@@ -9,6 +9,9 @@
 namespace glrec {
 
 static std::vector<Call> g_calls;
+static void (*g_display)() = nullptr;
+static void (*g_keyboard)(unsigned char, int, int) = nullptr;
+static std::string g_title;
 static GLuint g_nextName = 1;
 static GLint g_unpackAlign = 4;
 
@@ -88,8 +91,22 @@ const char* name(Op op) {
         "GenTextures", "TexImage2D", "TexParameter", "PixelStore",  "TexEnv",    "MatrixMode",
         "PushMatrix",  "PopMatrix",  "LoadIdentity", "Translate",   "Rotate",    "Scale",
         "Perspective", "LookAt",     "Clear",        "ClearColor",  "Flush",     "Swap",
-        "ShadeModel",  "Hint",       "Viewport",     "PolygonMode", "LineWidth", "Other"};
+        "ShadeModel",  "Hint",       "Viewport",     "PolygonMode", "LineWidth",
+        "GlutInit",    "GlutDisplayMode", "GlutWindowSize", "GlutWindowPosition",
+        "GlutCreateWindow", "GlutDisplayFunc", "GlutKeyboardFunc", "GlutMainLoop", "Other"};
     return names[static_cast<int>(op)];
+}
+
+void paint() {
+    if (g_display) g_display();
+}
+
+void press(unsigned char key, int x, int y) {
+    if (g_keyboard) g_keyboard(key, x, y);
+}
+
+const std::string& windowTitle() {
+    return g_title;
 }
 
 std::string dump(std::size_t maxCalls) {
@@ -326,6 +343,36 @@ void glutSwapBuffers() {
 }
 void glutPostRedisplay() {
     add(Op::Other);
+}
+void glutInit(int* argc, char** argv) {
+    addE(Op::GlutInit, argc ? static_cast<unsigned>(*argc) : 0u);
+    (void)argv;
+}
+void glutInitDisplayMode(unsigned int mode) {
+    addE(Op::GlutDisplayMode, mode);
+}
+void glutInitWindowSize(int w, int h) {
+    addE(Op::GlutWindowSize, static_cast<unsigned>(w), static_cast<unsigned>(h));
+}
+void glutInitWindowPosition(int x, int y) {
+    addE(Op::GlutWindowPosition, static_cast<unsigned>(x), static_cast<unsigned>(y));
+}
+int glutCreateWindow(const char* title) {
+    g_title = title;
+    Call& k = add(Op::GlutCreateWindow);
+    k.bytes.assign(title, title + std::strlen(title));
+    return 1;
+}
+void glutDisplayFunc(void (*f)()) {
+    g_display = f;
+    add(Op::GlutDisplayFunc);
+}
+void glutKeyboardFunc(void (*f)(unsigned char, int, int)) {
+    g_keyboard = f;
+    add(Op::GlutKeyboardFunc);
+}
+void glutMainLoop() {
+    add(Op::GlutMainLoop);
 }
 
 } // extern "C"

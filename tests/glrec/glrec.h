@@ -44,6 +44,14 @@ enum class Op {
     Viewport,
     PolygonMode,
     LineWidth,
+    GlutInit,
+    GlutDisplayMode,
+    GlutWindowSize,
+    GlutWindowPosition,
+    GlutCreateWindow,
+    GlutDisplayFunc,
+    GlutKeyboardFunc,
+    GlutMainLoop,
     Other
 };
 
@@ -76,6 +84,13 @@ std::vector<Call> only(Op op);
 // Same operation with the same arguments.
 bool same(const Call& a, const Call& b);
 bool sameStream(const std::vector<Call>& a, const std::vector<Call>& b);
+
+// The toolkit's side: the callbacks a program registered, called as glutMainLoop would call them
+// (a paint request, a key press). glutMainLoop itself records its call and returns at once.
+void paint();
+void press(unsigned char key, int x = 0, int y = 0);
+// The title given to glutCreateWindow, "" before it was called.
+const std::string& windowTitle();
 
 // A readable dump of the stream, for failure messages.
 std::string dump(std::size_t maxCalls = 200);

@@ -27,9 +27,9 @@ struct Stored {
 bool replayable(glrec::Op op);
 } // namespace callfile
 
-// The names kendo_scene's four texture slots get while recording, kFirstTextureName onwards; the
-// replay puts the real context's names in their place.
-constexpr unsigned kFirstTextureName = 1001;
+// The names kendo_scene's four texture slots get while recording (the recording layer hands out
+// names from 1); the replay puts the real context's names in their place.
+constexpr unsigned kFirstTextureName = 1;
 
 // Texture names of the recording, each to be replaced by the name the replaying context gave.
 using NameMap = std::vector<std::pair<unsigned, unsigned>>;

@@ -3,10 +3,11 @@
 // bench_geometry. Every timed frame ends with glFinish, so what is timed is the finished picture.
 // The replay must leave the same pixels in the window as display() does.
 #include "frame.h"
+#include "callbacks.h"
 #include "calls.h"
 #include "harness.h"
+#include "keys.h"
 #include "readback.h"
-#include "shell.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -21,11 +22,9 @@
 
 #if KENDO_BENCH_SCENE
 #include "scene.h"
-#include "steps.h"
-#include "tga.h"
-#else
-#include "start_pose.h"
 #endif
+
+int kendo_program_main(int argc, char** argv);
 
 namespace {
 
@@ -36,24 +35,12 @@ void firstFrame() {
     drawn = true;
 }
 
-// The program's start-up as its main does it, up to the main loop.
-void startProgram(const char* argv0) {
-    int argc = 1;
-    char* argv[] = {const_cast<char*>(argv0), nullptr};
-#if !KENDO_BENCH_SCENE
-    storeStartPose();
-#endif
-    openWindow(&argc, argv);
-    fixedState();
-#if KENDO_BENCH_SCENE
-    glEnable(GL_TEXTURE_2D);
-    static const char* const files[4] = {"img1.tga", "img2.tga", "img3.tga", "img4.tga"};
-    for (int i = 0; i < 4; ++i)
-        if (cargarTGA(files[i], &texturas[i]) != 1)
-            throw std::runtime_error(std::string("cannot load ") + files[i]);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    espad();
-#endif
+} // namespace
+
+// Stands in for the toolkit's main loop, which would never return: the program's own main sets up
+// its window and state, then comes here; this runs the toolkit's events until the first frame is
+// drawn and returns, so that the benchmarks run in the program's window.
+void glutMainLoop() {
     glutDisplayFunc(firstFrame);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!drawn) {
@@ -63,6 +50,8 @@ void startProgram(const char* argv0) {
         usleep(1000);
     }
 }
+
+namespace {
 
 NameMap textureNames() {
     NameMap names;
@@ -81,7 +70,8 @@ int main(int argc, char** argv) try {
     benchmark::Initialize(&argc, argv);
     if (!opt["dir"].empty() && chdir(opt["dir"].c_str()) != 0)
         throw std::runtime_error("cannot enter " + opt["dir"]);
-    startProgram(argv[0]);
+    char* args[] = {argv[0], nullptr};
+    kendo_program_main(1, args);
     for (unsigned char k : parseKeys(opt["keys"]))
         especial(k, 0, 0);
     const std::vector<FrameCall> list = loadCalls(opt["calls"], textureNames());

@@ -2,35 +2,29 @@
 // with no rasterisation, the counts of what one frame sends, and the recorded frame itself for the
 // replay in the real GL. Reference: the same calls replayed into the recording layer, which is
 // what recording alone costs.
+#include "callbacks.h"
 #include "calls.h"
 #include "frame.h"
 #include "glrec.h"
 #include "harness.h"
-#include "shell.h"
+#include "keys.h"
 
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
-#if KENDO_BENCH_SCENE
-#include "scene.h"
-#include "steps.h"
-#else
-#include "start_pose.h"
-#endif
+int kendo_program_main(int argc, char** argv);
 
 namespace {
 
-// The GL-free part of the program's start-up, in the order its main does it.
-void startState() {
-#if KENDO_BENCH_SCENE
-    for (int i = 0; i < 4; ++i)
-        texturas[i].id = kFirstTextureName + static_cast<unsigned>(i);
-    espad();
-#else
-    storeStartPose();
-#endif
+// The program's own start-up over the recording layer, from the folder with the stage images;
+// the recording layer's glutMainLoop returns at once.
+void startState(char* argv0) {
+    if (chdir(KENDO_BENCH_BIN_DIR) != 0) throw std::runtime_error("no " KENDO_BENCH_BIN_DIR);
+    char* argv[] = {argv0, nullptr};
+    kendo_program_main(1, argv);
 }
 
 } // namespace
@@ -38,7 +32,7 @@ void startState() {
 int main(int argc, char** argv) try {
     auto opt = takeOptions(&argc, argv, {"keys", "record", "results"});
     benchmark::Initialize(&argc, argv);
-    startState();
+    startState(argv[0]);
     for (unsigned char k : parseKeys(opt["keys"]))
         especial(k, 0, 0);
 

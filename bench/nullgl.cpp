@@ -100,4 +100,26 @@ void glutSwapBuffers() {
     count(nullptr);
 }
 
+// Start-up: the programs' own main runs into this GL; the main loop returns at once.
+void glShadeModel(GLenum) {}
+void glHint(GLenum, GLenum) {}
+void glPixelStorei(GLenum, GLint) {}
+void glGenTextures(GLsizei n, GLuint* names) {
+    static GLuint next = 1;
+    for (GLsizei i = 0; i < n; ++i)
+        names[i] = next++;
+}
+void glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
+void glTexParameterf(GLenum, GLenum, GLfloat) {}
+void glutInit(int*, char**) {}
+void glutInitDisplayMode(unsigned int) {}
+void glutInitWindowSize(int, int) {}
+void glutInitWindowPosition(int, int) {}
+int glutCreateWindow(const char*) {
+    return 1;
+}
+void glutDisplayFunc(void (*)()) {}
+void glutKeyboardFunc(void (*)(unsigned char, int, int)) {}
+void glutMainLoop() {}
+
 } // extern "C"

@@ -47,7 +47,7 @@ void drawArm(const FigureStyle& st, int side, const float arm[4]) {
     grosbig(&j.E, &j.W, 0.14f, 0.7f, 0.6f, 0.15f);
     paint(st.hand, der);
     grosbig(&j.T, &j.W, 0.12f, 0.7f, der ? 0.7f : 0.6f, der ? 0.3f : 0.25f);
-    if (st.swordOnDer != der) return;
+    if (st.swordSide != side) return;
     paint(st.sword, true);
     grosbig(&j.T, &j.tip, 0.05f, 0.7f, st.swordSpacing, 0.25f);
 }
@@ -72,11 +72,11 @@ void drawHipBar(const FigureStyle& st) {
 // Each side's lift is taken just before that side's quads, the +x side first.
 void drawShoulderPlates(const FigureStyle& st, float derSwing, float izqSwing) {
     const PlateLift down = {0, 0, 0};
-    const PlateLift right = st.platesLift ? plateLift(derSwing, kDerLiftFrom) : down;
+    const PlateLift right = st.platesLift ? plateLift(derSwing, kPlusXFoldFrom) : down;
     paint(st.plates, true);
     face(plateBack(1));
     face(plateFront(1, right));
-    const PlateLift left = st.platesLift ? plateLift(izqSwing, kIzqLiftFrom) : down;
+    const PlateLift left = st.platesLift ? plateLift(izqSwing, kMinusXFoldFrom) : down;
     face(plateBack(-1));
     face(plateFront(-1, left));
 }
@@ -100,22 +100,8 @@ void drawSkirt(const float legs[4]) {
 }
 
 void drawWaist() {
-    static const Face plates[] = {
-        {{0, -0.3f, 1},
-         {{-0.11f, 0, 0.22f}, {0.11f, 0, 0.22f}, {0.125f, 0.2f, 0.27f}, {-0.125f, 0.2f, 0.27f}}},
-        {{0, -0.3f, -1},
-         {{-0.12f, 0, -0.22f}, {0.12f, 0, -0.22f}, {0.13f, 0.2f, -0.27f}, {-0.13f, 0.2f, -0.27f}}},
-        {{1, -0.2f, 0},
-         {{0.27f, 0, 0.12f}, {0.25f, 0, -0.12f}, {0.3f, 0.2f, -0.12f}, {0.3f, 0.2f, 0.12f}}},
-        {{1, 0.2f, 0},
-         {{0.27f, 0, 0.12f}, {0.25f, 0, -0.12f}, {0.3f, -0.2f, -0.15f}, {0.3f, -0.2f, 0.15f}}},
-        {{-1, -0.2f, 0},
-         {{-0.27f, 0, 0.12f}, {-0.25f, 0, -0.12f}, {-0.3f, 0.2f, -0.12f}, {-0.3f, 0.2f, 0.12f}}},
-        {{-1, 0.2f, 0},
-         {{-0.27f, 0, 0.12f}, {-0.25f, 0, -0.12f}, {-0.3f, -0.2f, -0.15f}, {-0.3f, -0.2f, 0.15f}}},
-    };
     MatC(0.5f, 0.35f, 0.3f);
-    for (const Face& f : plates)
+    for (const Face& f : kWaistPlates)
         face(f);
 }
 

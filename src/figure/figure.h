@@ -1,5 +1,6 @@
-// The swordsman: one drawing machinery over a per-build description of pieces and colours.
-// All geometry is in figure space (+y up, facing +z, der arm at x = +0.5).
+// The swordsman: one drawing machinery over a per-program description of pieces and colours.
+// All geometry is in figure space (+y up, facing +z, der arm at x = +0.5). The drawing calls GL;
+// the joint and armour arithmetic beneath it (joints.h) does not.
 #pragma once
 #include "state.h"
 
@@ -16,7 +17,7 @@ struct Paint {
 
 struct FigureStyle {
     Paint upperArm, forearm, hand, sword;
-    bool swordOnDer;    // sword follows the der arm (kendo_poser) or the izq arm
+    int swordSide;      // the arm whose hand holds the sword: +1 der (x = +0.5), -1 izq
     float swordLength;  // along the blade direction from the hand end
     float swordSpacing; // spacing exponent of the sword body
     Paint thigh, shin;
@@ -29,6 +30,7 @@ struct FigureStyle {
     Paint torso;
     bool lowerArmour; // skirt plates, waist plates and scabbard
     Paint helmet, head, crest;
+    double lift; // raises the placed figure above its position and bob
 };
 
 extern const FigureStyle kSceneFigure;
@@ -39,9 +41,11 @@ extern const FigureStyle kPoserFigure;
 void drawFigure(const FigureStyle& st, const float legs[4], const float right[4],
                 const float left[4]);
 // Placement: glTranslatef(x, y, z), then the heading (radians, 0 facing world +z) about +y,
-// handed to GL in degrees with pi as 3.1416. orvante passes SX, SY + SVY (+ 0.1 in kendo_scene),
-// SZ and SANG.
+// handed to GL in degrees with pi as 3.1416.
 void placeFigure(float x, float y, float z, float heading);
+// The figure of a program whose figure has a position: placed at SX, SY + SVY + st.lift, SZ and
+// turned to SANG, then drawn from piernas, der and izq. Leaves the placement on the modelview.
+void drawPlacedFigure(const FigureStyle& st);
 
-// The build's figure, drawn from the scene state.
+// The program's figure, drawn from the scene state; defined by each program.
 void orvante();

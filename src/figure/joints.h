@@ -33,9 +33,13 @@ Skirt skirtTerms(const float legs[4]);
 Face skirtFront(Skirt s);
 Face skirtBack(Skirt s);
 
-// Swing past which each side's shoulder plate starts to fold: 40 and 30 degrees, pi as 3.14.
-constexpr double kDerLiftFrom = 0.6977777777777778;
-constexpr double kIzqLiftFrom = 0.5233333333333333;
+// The six fixed waist plates: front, back, then the +x side's upper and lower, then the -x side's.
+extern const Face kWaistPlates[6];
+
+// Swing past which each side's shoulder plate starts to fold: 40 degrees on the +x side, 30 on
+// the -x side, with pi as 3.14.
+constexpr double kPlusXFoldFrom = 0.6977777777777778;
+constexpr double kMinusXFoldFrom = 0.5233333333333333;
 
 // Fold of a shoulder plate's front half: lift angle a (zero up to the threshold), and from it
 // the pull back u = 0.3 sin a and the rise v = 0.4 sin a of its free edge.

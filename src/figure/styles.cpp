@@ -20,7 +20,7 @@ const FigureStyle kSceneFigure = {
     each(0.35f, 0.3f, 0.3f),   // forearm
     each(0.8f, 0.6f, 0.4f),    // hand
     each(0.6f, 0.7f, 0.9f),    // sword
-    false,                     // swordOnDer
+    -1,                        // swordSide
     1.7f,                      // swordLength
     1,                         // swordSpacing
     each(0.3f, 0.3f, 0.4f),    // thigh
@@ -37,6 +37,7 @@ const FigureStyle kSceneFigure = {
     each(0.3f, 0.3f, 0.35f),   // helmet
     each(0.8f, 0.6f, 0.4f),    // head
     each(0.8f, 0.5f, 0.2f),    // crest
+    0.1,                       // lift
 };
 
 // One leg colour for legs and hip bar; the helmet keeps the torso's colour.
@@ -45,7 +46,7 @@ const FigureStyle kPlainFigure = {
     each(0.3f, 0.3f, 0.35f),   // forearm
     each(0.8f, 0.7f, 0.6f),    // hand
     each(0.6f, 0.7f, 0.9f),    // sword
-    false,                     // swordOnDer
+    -1,                        // swordSide
     2,                         // swordLength
     0.6f,                      // swordSpacing
     first(0.25f, 0.25f, 0.3f), // thigh
@@ -62,6 +63,7 @@ const FigureStyle kPlainFigure = {
     none(),                    // helmet
     each(0.8f, 0.7f, 0.6f),    // head
     each(0.5f, 0.2f, 0),       // crest
+    0,                         // lift
 };
 
 // One colour from the der upper arm through the hip bar; the sword is in the der hand.
@@ -70,7 +72,7 @@ const FigureStyle kPoserFigure = {
     none(),                  // forearm
     none(),                  // hand
     none(),                  // sword
-    true,                    // swordOnDer
+    1,                       // swordSide
     2,                       // swordLength
     0.6f,                    // swordSpacing
     none(),                  // thigh
@@ -87,4 +89,5 @@ const FigureStyle kPoserFigure = {
     none(),                  // helmet
     each(0.5f, 0.45f, 0.4f), // head
     each(0.6f, 0.2f, 0),     // crest
+    0,                       // lift: never placed
 };

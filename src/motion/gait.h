@@ -48,10 +48,21 @@ template <class Phase> void wrapPhase(Phase& phase) {
     if (phase > 80) phase = 0;
 }
 
-// The generators of the three builds.
+// The generators of the three programs.
 extern const GaitConst kWalk;        // kendo_scene and kendo_plain walk
 extern const GaitConst kRun;         // kendo_scene run
 extern const GaitConst kStrike;      // kendo_scene strike
 extern const GaitConst kPlainRun;    // kendo_plain run
 extern const GaitConst kPlainStrike; // kendo_plain strike
 extern const GaitConst kPoserWalk;   // kendo_poser integer-phase walk
+
+// Which constants each program's generators use: walk is espad, run espad2, strike shomen_uchi.
+struct ProgramGaits {
+    const char* program;
+    const GaitConst* walk;
+    const GaitConst* run;    // null where the program has no run
+    const GaitConst* strike; // null where the program has no strike
+    bool wholePhase;         // an integer phase, no bob, the arms left as they are (kendo_poser)
+};
+extern const ProgramGaits kSceneGaits, kPlainGaits, kPoserGaits;
+extern const ProgramGaits* const kAllGaits[3];

@@ -1,4 +1,4 @@
-// The constants of every generator of the three builds.
+// The constants of every generator of the three programs, and which program uses which.
 #include "gait.h"
 
 // clang-format off
@@ -10,3 +10,8 @@ const GaitConst kPlainRun =    {2.2,    0.8, 0.02,  -25, -50, 40, false, ArmRule
 const GaitConst kPlainStrike = {3,      1,   0.008, -25, -60, 20, true,  ArmRule::Strike, 0.5, 0.65};
 const GaitConst kPoserWalk =   {1,      0.6, 0,     -22, -60, 32, false, ArmRule::None,   0,   0};
 // clang-format on
+
+const ProgramGaits kSceneGaits = {"kendo_scene", &kWalk, &kRun, &kStrike, false};
+const ProgramGaits kPlainGaits = {"kendo_plain", &kWalk, &kPlainRun, &kPlainStrike, false};
+const ProgramGaits kPoserGaits = {"kendo_poser", &kPoserWalk, nullptr, nullptr, true};
+const ProgramGaits* const kAllGaits[3] = {&kSceneGaits, &kPlainGaits, &kPoserGaits};

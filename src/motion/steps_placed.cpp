@@ -1,4 +1,4 @@
-// One generator step of the builds with a float phase and a bob: advance, pose, wrap, store.
+// One generator step of the programs with a float phase and a bob: advance, pose, wrap, store.
 #include "placed.h"
 #include "steps.h"
 

@@ -1,5 +1,6 @@
-// The one window of every build and the GL state that never changes afterwards.
-#include "shell.h"
+// The window and the GL state set once at start-up.
+#include "window.h"
+#include "callbacks.h"
 
 #include <GL/freeglut.h>
 
@@ -11,9 +12,16 @@ void openWindow(int* argc, char** argv) {
     glutCreateWindow("ORVANTE - Proyecto TX61R");
 }
 
-void fixedState() {
+void runMainLoop() {
+    glutDisplayFunc(display);
+    glutKeyboardFunc(especial);
+    glutMainLoop();
+}
+
+void fixedState(bool textured) {
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHT0);
     glShadeModel(GL_SMOOTH);
+    if (textured) glEnable(GL_TEXTURE_2D);
 }

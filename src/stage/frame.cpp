@@ -1,23 +1,29 @@
-// Frame structure shared by the three builds.
+// Opening and closing a frame.
 #include "frame.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-void frameBegin(double nearPlane, double farPlane, const double eye[3], const double centre[3]) {
+void beginFrame(const Projection& p, const LookAt& camera) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluPerspective(fov, ratioxy, nearPlane, farPlane);
+    gluPerspective(fov, ratioxy, p.nearPlane, p.farPlane);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0, 1, 0);
+    const double* e = camera.eye;
+    const double* c = camera.centre;
+    gluLookAt(e[0], e[1], e[2], c[0], c[1], c[2], 0, 1, 0);
 }
 
-void frameEnd() {
+void noTexture() {
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void endFrame() {
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -1,20 +1,53 @@
-// The frame of each build (projection, camera, lights, scenery, figure, swap) and the pieces of
-// it the builds share. This folder, the primitives, the figure and the texture upload are the
-// only code that calls GL.
+// The frame of each program and the scenery it draws. This folder calls GL (camera.h excepted,
+// which is arithmetic); each program's display is a short sequence of these calls.
 #pragma once
+#include "camera.h"
 #include "state.h"
 
-// The build's display callback; the keyboard handler also calls it after every key.
-void display();
+// Clears colour and depth, then pushes and sets the projection (gluPerspective with fov and
+// ratioxy) and the camera.
+void beginFrame(const Projection& p, const LookAt& camera);
+// Binds texture name 0, so that what follows is drawn without an image.
+void noTexture();
+// Pops the camera and the projection (the projection matrix stays selected), flushes and swaps.
+void endFrame();
 
-// Clears, then pushes and sets the projection and the camera (gluLookAt, up +y).
-void frameBegin(double nearPlane, double farPlane, const double eye[3], const double centre[3]);
-// Pops the camera and the projection, flushes and swaps.
-void frameEnd();
+// A lamp's values; positions are given after the camera, so fixed in world space.
+struct Lamp {
+    unsigned id; // GL_LIGHT0 + n
+    float position[4];
+    float ambient[4];
+    float diffuse[4];
+    float specular[4];
+};
 
-// The plain room: five faces, floor first. kendo_plain draws all of them, kendo_poser the four
-// walls (from face 1).
-void drawRoom(int firstFace);
+// kendo_scene's lights: lamps 0 to 2 in every frame, their ambient raised to `bright` while the
+// extra lighting is on, and the extra lamp only then (switched off again when it goes off).
+struct Lighting {
+    Lamp lamps[3];
+    float bright[4];
+    Lamp extra;
+};
+extern const Lighting kSceneLights;
+void setLights(const Lighting& l, int luz);
 
-// kendo_scene's dojo, garden and gate; ends with texture name 0 bound.
+// A plain room: faces with a colour (or the colour in force), a normal and four corners.
+struct RoomFace {
+    bool paint;
+    float colour[3];
+    float normal[3];
+    Point c[4];
+};
+struct Room {
+    const RoomFace* faces;
+    int count;
+};
+// kendo_plain's room: the floor and four walls. kendo_poser's: the same walls, no floor. The walls
+// at z = 8 and x = 8 keep their upward-leaning normals: they are lit like the floor.
+extern const Room kPlainRoom, kPoserRoom;
+void drawRoom(const Room& room);
+
+// kendo_scene's stage images, for texturas[0] to texturas[3].
+extern const char* const kStageImages[4];
+// The dojo, the garden beyond its open side and the gate; ends with texture name 0 bound.
 void drawStage();

@@ -1,5 +1,6 @@
 // Scene state shared by all three programs: the shared types and the variables every build has.
-// Angles are radians, distances world units; each build defines the values in its own file.
+// Angles are radians, distances world units. Each program defines these in its entry file, from
+// its record in start.h.
 #pragma once
 
 struct Point {

@@ -1,4 +1,4 @@
-// End-to-end support: scratch folders, TGA files, program runs, the banner, failure pictures.
+// End-to-end support: scratch folders, TGA files, program runs, failure pictures.
 #include "e2e.h"
 #include "tga_header.h"
 
@@ -102,45 +102,6 @@ Image ProgramRun::settle() {
 std::optional<int> ProgramRun::quit() {
     xdrive::sendKey(dpy_, "q");
     return program_.waitExit(kWait);
-}
-
-const std::vector<std::string> kSceneKeyLines = {
-    "\t b,m \t Cambiar el sentido del orvante\n",
-    "\t n \t Caminar\n",
-    "\t h \t Correr\n",
-    "\t j \t Atacar (Shomen Uchi)\n",
-};
-
-const std::vector<std::string> kUntexturedKeyLines = {
-    "\t n,m \t Cambiar detalle polar de cilindros (- y +)\n",
-    "\t h,j \t Cambiar detalle axial de los cilindros (- y +)\n",
-    "\t y,u \t Cambiar angulo de inclinacion de las alas (- y +)\n",
-    "\t w   \t Activar/desactivar gridilla (wireframe) \n",
-};
-
-namespace {
-const std::string kFirstLine = "PROYECTO de TX61R, Computacion Grafica \n";
-const std::string kCreditStart = "\t \t ";
-} // namespace
-
-std::string banner(const std::string& credit, const std::vector<std::string>& keyLines) {
-    std::string b = kFirstLine + kCreditStart + credit + "\n" +
-                    "\t \t ORVANTE - recreacion de kendo\n \n"
-                    "Botones:\n"
-                    "\t z   \t Girar la camara por la izquierda \n"
-                    "\t x   \t Girar la camara por la derecha \n"
-                    "\t a   \t Vuelo de acercamiento de la camara \n"
-                    "\t s   \t Vuelo de alejamiento de la camara \n";
-    for (const auto& line : keyLines)
-        b += line;
-    return b + "\t q   \t Salir del programa (de forma manual)\n";
-}
-
-std::string creditOf(const std::string& out) {
-    std::string start = kFirstLine + kCreditStart;
-    if (out.compare(0, start.size(), start) != 0) return "";
-    auto end = out.find('\n', start.size());
-    return end == std::string::npos ? "" : out.substr(start.size(), end - start.size());
 }
 
 long litPixels(const Image& img) {

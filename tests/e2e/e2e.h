@@ -1,6 +1,7 @@
-// End-to-end support: scratch folders, TGA files, one program run in a private Xvfb, the banner,
-// and the pictures of a failing test kept next to the test binary.
+// End-to-end support: scratch folders, TGA files, one program run in a private Xvfb, and the
+// pictures of a failing test kept next to the test binary.
 #pragma once
+#include "banner.h"
 #include "xdrive.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,13 +70,6 @@ class ProgramRun {
     xdrive::Window win_ = 0;
 };
 
-// The thirteen start-up lines: the first line, the credit line with `credit` as its text, then the
-// common lines with `keyLines` (the four lines that differ between the builds) before the last.
-std::string banner(const std::string& credit, const std::vector<std::string>& keyLines);
-// The text of the credit line when `out` starts as a banner does, otherwise "".
-std::string creditOf(const std::string& out);
-extern const std::vector<std::string> kSceneKeyLines, kUntexturedKeyLines;
-
 // Pixels with some channel above a faint level: what a user sees as lit.
 long litPixels(const Image& img);
 
@@ -107,4 +101,8 @@ class PictureTest : public ::testing::Test {
 } // namespace e2e
 
 #define E2E_NEED_XVFB()                                                                            \
-    if (!xdrive::xvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)"
+    do {                                                                                           \
+        if (!xdrive::xvfbAvailable()) {                                                            \
+            GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";                         \
+        }                                                                                          \
+    } while (false)

@@ -49,7 +49,7 @@ TEST_F(Scene, PrintsTheBannerOpensTheWindowOnALitSceneAndQuitsOnQ) {
     // The window is open and the program still runs: the banner must already be out of the
     // program's buffer although stdout is a file.
     std::string out = run.program().stdoutText();
-    EXPECT_EQ(out, banner(creditOf(out), kSceneKeyLines));
+    EXPECT_EQ(out, bannerText(kSceneBanner));
     EXPECT_EQ(xdrive::windowTitle(run.display(), run.window()), kTitle);
     xdrive::Size size = xdrive::clientSize(run.display(), run.window());
     EXPECT_EQ(size.width, kWidth);
@@ -105,7 +105,7 @@ TEST_F(Scene, AnImageThatCannotBeLoadedEndsStartUpWithStatusOne) {
         ProgramRun run(*server, "kendo_scene", dir);
         EXPECT_EQ(run.program().waitExit(kWait), std::optional<int>(1));
         std::string out = run.program().stdoutText();
-        EXPECT_EQ(out, banner(creditOf(out), kSceneKeyLines) + c.messages);
+        EXPECT_EQ(out, bannerText(kSceneBanner) + c.messages);
         for (const char* name : c.opened)
             EXPECT_TRUE(watch.wasOpened(name)) << name;
         for (const char* name : c.neverOpened)
@@ -139,9 +139,8 @@ TEST_F(Scene, ShortGardenImageIsReportedAndOnlyItsSurfacesLoseTheImage) {
     Views textured = look(good, "textured");
     Views shortened = look(shortImage, "short-img2");
 
-    EXPECT_EQ(textured.out, banner(creditOf(textured.out), kSceneKeyLines));
-    EXPECT_EQ(shortened.out,
-              banner(creditOf(shortened.out), kSceneKeyLines) + "Error leyendo imagen\n");
+    EXPECT_EQ(textured.out, bannerText(kSceneBanner));
+    EXPECT_EQ(shortened.out, bannerText(kSceneBanner) + "Error leyendo imagen\n");
     EXPECT_EQ(shortened.dojo.differingPixels(textured.dojo), 0)
         << "the view into the dojo shows no surface of img2.tga";
     EXPECT_GT(shortened.garden.differingPixels(textured.garden), 5000)

@@ -24,7 +24,7 @@ TEST_P(Untextured, PrintsTheBannerOpensTheWindowAndQuitsOnQ) {
     ProgramRun run(*server, GetParam(), dir);
     keep("first", run.open());
     std::string out = run.program().stdoutText();
-    EXPECT_EQ(out, banner(creditOf(out), kUntexturedKeyLines));
+    EXPECT_EQ(out, bannerText(kUntexturedBanner));
     EXPECT_EQ(xdrive::windowTitle(run.display(), run.window()), kTitle);
     xdrive::Size size = xdrive::clientSize(run.display(), run.window());
     EXPECT_EQ(size.width, kWidth);

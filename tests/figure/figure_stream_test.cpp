@@ -1,5 +1,6 @@
-// One build's whole figure through the recording layer: pieces, colours, placement, sword,
-// plates, finiteness and repeatability. The build is the one this executable links.
+// One program's whole figure through the recording layer: pieces, colours, placement, sword,
+// plates, finiteness and repeatability. The program is the one this executable links.
+#include "callbacks.h"
 #include "glrec.h"
 #include "pieces.h"
 
@@ -24,8 +25,8 @@ const NamedPose kPoses[] = {
      {{0.4f, -0.2f, -0.3f, 0.1f}, {1.2f, 0.9f, 0.3f, -0.2f}, {0.9f, 1.1f, -0.25f, 0.15f}}},
     {"arms high",
      {{-0.5f, -0.9f, 0.7f, 0.2f},
-      {float(kDerLiftFrom) + kQuarter, 1.6f, 0.1f, 0},
-      {float(kIzqLiftFrom) + kQuarter, 1.4f, -0.1f, 0.2f}}},
+      {float(kPlusXFoldFrom) + kQuarter, 1.6f, 0.1f, 0},
+      {float(kMinusXFoldFrom) + kQuarter, 1.4f, -0.1f, 0.2f}}},
     {"arms back",
      {{0.2f, 0.6f, -0.8f, -0.4f}, {-0.7f, -0.3f, 0.2f, 0.1f}, {-1.1f, 0.4f, -0.3f, -0.2f}}},
     {"out of range", {{3.5f, -2, 7, 1}, {-1, 4, -2, 3}, {10, -7, 0.5f, -1}}},
@@ -60,7 +61,7 @@ TEST(WholeFigure, SwordAtRest) {
     expectPieces({sword}, first);
 }
 
-TEST(WholeFigure, PlatesFoldOnlyInTheBuildThatLiftsThem) {
+TEST(WholeFigure, PlatesFoldOnlyInTheProgramThatLiftsThem) {
     const Pose down = {{0, 0, 0, 0}, {0.3f, 0, 0, 0}, {0.3f, 0, 0, 0}};
     const Pose up = {{0, 0, 0, 0}, {2.3f, 0, 0, 0}, {2.3f, 0, 0, 0}};
     const std::size_t plates = indexOf(kBuild.figure(down), "+x plate back");
@@ -77,7 +78,7 @@ TEST(WholeFigure, PlatesFoldOnlyInTheBuildThatLiftsThem) {
     };
     const std::vector<double> atRest = plateCorners(down), raised = plateCorners(up);
     ASSERT_EQ(atRest.size(), 48u);
-    if (kBuild.platesLift)
+    if (kBuild.style->platesLift)
         EXPECT_NE(atRest, raised);
     else
         EXPECT_EQ(atRest, raised);
@@ -113,7 +114,7 @@ TEST(Placement, TranslatesThenTurnsOrNotAtAll) {
         ASSERT_GE(calls.size(), 2u);
         ASSERT_EQ(calls[0].op, glrec::Op::Translate);
         EXPECT_FLOAT_EQ(calls[0].f[0], c.x);
-        EXPECT_FLOAT_EQ(calls[0].f[1], float(double(c.y) + c.bob + kBuild.lift));
+        EXPECT_FLOAT_EQ(calls[0].f[1], float(double(c.y) + c.bob + kBuild.style->lift));
         EXPECT_FLOAT_EQ(calls[0].f[2], c.z);
         ASSERT_EQ(calls[1].op, glrec::Op::Rotate);
         EXPECT_NEAR(calls[1].f[0], c.degrees, 1e-4);

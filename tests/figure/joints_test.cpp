@@ -191,22 +191,22 @@ const double kFold = 0.3 * std::sin(0.6 - 0.5233333333333333);
 const double kNudge = 0.3 * std::sin(0.7 - 0.6977777777777778);
 // clang-format off
 const LiftCase kLifts[] = {
-    {"der below", 0.5f, kDerLiftFrom, 1, {1, 0.9f, 0.3f}, {0.3f, 0.9f, 0.3f}},
-    {"der at 0.6, under its threshold", 0.6f, kDerLiftFrom, 1,
+    {"der below", 0.5f, kPlusXFoldFrom, 1, {1, 0.9f, 0.3f}, {0.3f, 0.9f, 0.3f}},
+    {"der at 0.6, under its threshold", 0.6f, kPlusXFoldFrom, 1,
      {1, 0.9f, 0.3f}, {0.3f, 0.9f, 0.3f}},
-    {"izq at 0.6, past its threshold", 0.6f, kIzqLiftFrom, -1,
+    {"izq at 0.6, past its threshold", 0.6f, kMinusXFoldFrom, -1,
      {-1, float(0.9 + 0.85 * 4 / 3 * kFold), float(0.3 - kFold)},
      {-0.3f, float(0.9 + 4.0 / 3 * kFold), float(0.3 - kFold)}},
-    {"der just past its threshold", 0.7f, kDerLiftFrom, 1,
+    {"der just past its threshold", 0.7f, kPlusXFoldFrom, 1,
      {1, float(0.9 + 0.85 * 4 / 3 * kNudge), float(0.3 - kNudge)},
      {0.3f, float(0.9 + 4.0 / 3 * kNudge), float(0.3 - kNudge)}},
-    {"der fully folded", float(kDerLiftFrom + kPi / 2), kDerLiftFrom, 1,
+    {"der fully folded", float(kPlusXFoldFrom + kPi / 2), kPlusXFoldFrom, 1,
      {1, 1.24f, 0}, {0.3f, 1.3f, 0}},
-    {"izq fully folded", float(kIzqLiftFrom + kPi / 2), kIzqLiftFrom, -1,
+    {"izq fully folded", float(kMinusXFoldFrom + kPi / 2), kMinusXFoldFrom, -1,
      {-1, 1.24f, 0}, {-0.3f, 1.3f, 0}},
-    {"der past a half turn", float(kDerLiftFrom + kPi), kDerLiftFrom, 1,
+    {"der past a half turn", float(kPlusXFoldFrom + kPi), kPlusXFoldFrom, 1,
      {1, 0.9f, 0.3f}, {0.3f, 0.9f, 0.3f}},
-    {"izq swung back", -1.2f, kIzqLiftFrom, -1, {-1, 0.9f, 0.3f}, {-0.3f, 0.9f, 0.3f}},
+    {"izq swung back", -1.2f, kMinusXFoldFrom, -1, {-1, 0.9f, 0.3f}, {-0.3f, 0.9f, 0.3f}},
 };
 // clang-format on
 
@@ -225,12 +225,12 @@ TEST(ShoulderPlates, FrontHalfFoldsPastItsThreshold) {
 }
 
 TEST(ShoulderPlates, ThresholdsAndRoundedValues) {
-    const Face f = plateFront(-1, plateLift(0.6f, kIzqLiftFrom));
+    const Face f = plateFront(-1, plateLift(0.6f, kMinusXFoldFrom));
     expectPoint(f.c[2], {-1, 0.926f, 0.277f}, "outer", 1e-3);
     expectPoint(f.c[3], {-0.3f, 0.931f, 0.277f}, "inner", 1e-3);
-    const PlateLift none = plateLift(float(kDerLiftFrom), kDerLiftFrom);
+    const PlateLift none = plateLift(float(kPlusXFoldFrom), kPlusXFoldFrom);
     EXPECT_EQ(none.a, 0);
-    EXPECT_FALSE(std::signbit(plateLift(-3, kDerLiftFrom).a));
+    EXPECT_FALSE(std::signbit(plateLift(-3, kPlusXFoldFrom).a));
 }
 
 TEST(ShoulderPlates, BackHalfIsFixed) {

@@ -1,4 +1,4 @@
-// The reference figure, the edits that derive the other builds from it, and the stream check.
+// The figure a style should draw, piece by piece, and the check of a recorded stream against it.
 #include "pieces.h"
 
 #include "glrec.h"
@@ -55,98 +55,81 @@ Piece with(Piece x, Rgb c) {
     return x;
 }
 
-} // namespace
-
-Figure sceneFigure(const Pose& p) {
-    const ArmPoints r = armPoints(1, p.right, 1.7f), l = armPoints(-1, p.left, 1.7f);
-    const LegPoints lr = legPoints(1, p.legs[0], p.legs[1]);
-    const LegPoints ll = legPoints(-1, p.legs[2], p.legs[3]);
-    const Skirt s = skirtTerms(p.legs);
-    const Rgb upper = {0.3f, 0.3f, 0.35f}, fore = {0.35f, 0.3f, 0.3f}, skin = {0.8f, 0.6f, 0.4f};
-    const Rgb thigh = {0.3f, 0.3f, 0.4f}, shin = {0.25f, 0.25f, 0.3f};
-    return {
-        with(body("der upper arm", r.S, r.E, 0.16f, 0.6f, 1, 0.15f), upper),
-        with(body("der forearm", r.E, r.W, 0.14f, 0.7f, 0.6f, 0.15f), fore),
-        with(body("der hand", r.T, r.W, 0.12f, 0.7f, 0.7f, 0.3f), skin),
-        with(body("izq upper arm", l.S, l.E, 0.16f, 0.6f, 1, 0.15f), upper),
-        with(body("izq forearm", l.E, l.W, 0.14f, 0.7f, 0.6f, 0.15f), fore),
-        with(body("izq hand", l.T, l.W, 0.12f, 0.7f, 0.6f, 0.25f), skin),
-        with(body("sword", l.T, l.tip, 0.05f, 0.7f, 1, 0.25f), {0.6f, 0.7f, 0.9f}),
-        with(body("+x thigh", lr.H, lr.K, 0.19f, 0.35f, 1, 0.2f), thigh),
-        with(body("+x shin", lr.K, lr.A, 0.17f, 0.8f, 0.5f, 0.08f), shin),
-        body("+x foot", lr.toe, lr.heel, 0.1f, 1.5f, 1.5f, 0),
-        with(body("-x thigh", ll.H, ll.K, 0.19f, 0.35f, 1, 0.2f), thigh),
-        with(body("-x shin", ll.K, ll.A, 0.17f, 0.8f, 0.5f, 0.08f), shin),
-        body("-x foot", ll.toe, ll.heel, 0.1f, 1.8f, 1.5f, 0),
-        with(body("hip bar", {0.2f, -0.1f, 0}, {-0.2f, -0.1f, 0}, 0.2f, 0.1f, 1, 0),
-             {0.35f, 0.25f, 0.15f}),
-        with(plate("+x plate back", plateBack(1)), {0.6f, 0.4f, 0}),
-        plate("+x plate front", plateFront(1, plateLift(p.right[0], kDerLiftFrom))),
-        plate("-x plate back", plateBack(-1)),
-        plate("-x plate front", plateFront(-1, plateLift(p.left[0], kIzqLiftFrom))),
-        with(oval("collar", {0, 1.05f, 0}, {0, 0.95f, 0}, 0.1f, 0.2f, 0.32f, 0.55f),
-             {0.45f, 0.35f, 0.25f}),
-        oval("chest", {0, 0.95f, 0}, {0, 0.5f, 0}, 0.32f, 0.55f, 0.22f, 0.27f),
-        oval("belly", {0, 0.5f, 0}, {0, 0, 0}, 0.22f, 0.27f, 0.2f, 0.26f),
-        with(plate("front skirt", skirtFront(s)), {0.55f, 0.4f, 0.3f}),
-        plate("back skirt", skirtBack(s)),
-        with(plate("front waist", {{0, -0.3f, 1},
-                                   {{-0.11f, 0, 0.22f},
-                                    {0.11f, 0, 0.22f},
-                                    {0.125f, 0.2f, 0.27f},
-                                    {-0.125f, 0.2f, 0.27f}}}),
-             {0.5f, 0.35f, 0.3f}),
-        plate("back waist", {{0, -0.3f, -1},
-                             {{-0.12f, 0, -0.22f},
-                              {0.12f, 0, -0.22f},
-                              {0.13f, 0.2f, -0.27f},
-                              {-0.13f, 0.2f, -0.27f}}}),
-        plate("+x upper waist",
-              {{1, -0.2f, 0},
-               {{0.27f, 0, 0.12f}, {0.25f, 0, -0.12f}, {0.3f, 0.2f, -0.12f}, {0.3f, 0.2f, 0.12f}}}),
-        plate(
-            "+x lower waist",
-            {{1, 0.2f, 0},
-             {{0.27f, 0, 0.12f}, {0.25f, 0, -0.12f}, {0.3f, -0.2f, -0.15f}, {0.3f, -0.2f, 0.15f}}}),
-        plate("-x upper waist", {{-1, -0.2f, 0},
-                                 {{-0.27f, 0, 0.12f},
-                                  {-0.25f, 0, -0.12f},
-                                  {-0.3f, 0.2f, -0.12f},
-                                  {-0.3f, 0.2f, 0.12f}}}),
-        plate("-x lower waist", {{-1, 0.2f, 0},
-                                 {{-0.27f, 0, 0.12f},
-                                  {-0.25f, 0, -0.12f},
-                                  {-0.3f, -0.2f, -0.15f},
-                                  {-0.3f, -0.2f, 0.15f}}}),
-        with(body("scabbard", {0.3f, 0.2f, 0.35f}, {0.24f, -0.5f, -1.6f}, 0.05f, 0.02f, 2, 0),
-             {0.2f, 0.2f, 0.5f}),
-        with(tube("upper flap", {0, 1.51f, 0}, {0, 1.25f, 0}, 0.25f, 0.3f, 2), upper),
-        tube("lower flap", {0, 1.25f, 0}, {0, 1.1f, 0}, 0.3f, 0.4f, 2),
-        tube("dome", {0, 1.49f, 0}, {0, 1.6f, 0}, 0.25f, 0.15f, 0),
-        tube("dome top", {0, 1.6f, 0}, {0, 1.7f, 0}, 0.15f, 0, 0),
-        with(tube("neck", {0, 0.9f, 0}, {0, 1.1f, 0}, 0.12f, 0.12f, 0), skin),
-        tube("chin", {0, 1.1f, 0}, {0, 1.2f, 0}, 0.12f, 0.22f, 0),
-        tube("head", {0, 1.2f, 0}, {0, 1.5f, 0}, 0.22f, 0.15f, 0),
-        with(tube("+x horn", {0.3f, 1.8f, 0.2f}, {0.15f, 1.5f, 0.25f}, 0, 0.02f, 0),
-             {0.8f, 0.5f, 0.2f}),
-        tube("-x horn", {-0.3f, 1.8f, 0.2f}, {-0.15f, 1.5f, 0.25f}, 0, 0.02f, 0),
-        tube("cross-bar", {-0.15f, 1.5f, 0.25f}, {0.15f, 1.5f, 0.25f}, 0.02f, 0.02f, 0),
-    };
+// A piece under a style's colour rule: Each paints every such piece, First only the first of
+// them (the der arm's, the +x leg's), None none.
+Piece painted(Piece x, const Paint& rule, bool first) {
+    if (rule.mode == Paint::Each || (rule.mode == Paint::First && first)) return with(x, rule.c);
+    return x;
 }
 
-Figure earlierFigure(const Pose& p) {
-    Figure f = sceneFigure(p);
-    drop(f, {"+x foot", "-x foot", "front skirt", "back skirt", "front waist", "back waist",
-             "+x upper waist", "+x lower waist", "-x upper waist", "-x lower waist", "scabbard"});
-    Piece& sword = find(f, "sword");
-    sword.b = armPoints(-1, p.left, 2).tip;
-    sword.v[2] = 0.6f;
-    find(f, "+x shin").v[3] = find(f, "-x shin").v[3] = 0.15f;
-    find(f, "hip bar") = body("hip bar", {0.18f, -0.1f, 0}, {-0.18f, -0.1f, 0}, 0.12f, 0.1f, 1, 0);
-    find(f, "+x plate front") = plate("+x plate front", restingFront(1));
-    find(f, "-x plate front") = plate("-x plate front", restingFront(-1));
-    paint(f, {"collar"}, {0.3f, 0.3f, 0.35f});
-    unpaint(f, {"upper flap"});
+} // namespace
+
+Figure expectedFigure(const FigureStyle& st, const Pose& p) {
+    Figure f;
+    auto add = [&](Piece x, const Paint& rule, bool first) {
+        f.push_back(painted(x, rule, first));
+    };
+    for (int side : {1, -1}) {
+        const bool der = side > 0;
+        const ArmPoints j = armPoints(side, der ? p.right : p.left, st.swordLength);
+        const std::string arm = der ? "der " : "izq ";
+        add(body((arm + "upper arm").c_str(), j.S, j.E, 0.16f, 0.6f, 1, 0.15f), st.upperArm, der);
+        add(body((arm + "forearm").c_str(), j.E, j.W, 0.14f, 0.7f, 0.6f, 0.15f), st.forearm, der);
+        add(body((arm + "hand").c_str(), j.T, j.W, 0.12f, 0.7f, der ? 0.7f : 0.6f,
+                 der ? 0.3f : 0.25f),
+            st.hand, der);
+        if (st.swordSide == side)
+            add(body("sword", j.T, j.tip, 0.05f, 0.7f, st.swordSpacing, 0.25f), st.sword, true);
+    }
+    for (int side : {1, -1}) {
+        const bool plusX = side > 0;
+        const LegPoints j =
+            legPoints(side, plusX ? p.legs[0] : p.legs[2], plusX ? p.legs[1] : p.legs[3]);
+        const std::string leg = plusX ? "+x " : "-x ";
+        add(body((leg + "thigh").c_str(), j.H, j.K, 0.19f, 0.35f, 1, 0.2f), st.thigh, plusX);
+        add(body((leg + "shin").c_str(), j.K, j.A, 0.17f, 0.8f, 0.5f, st.shinOvershoot), st.shin,
+            plusX);
+        if (st.feet)
+            f.push_back(
+                body((leg + "foot").c_str(), j.toe, j.heel, 0.1f, plusX ? 1.5f : 1.8f, 1.5f, 0));
+    }
+    add(body("hip bar", {st.hipX, -0.1f, 0}, {-st.hipX, -0.1f, 0}, st.hipRadius, 0.1f, 1, 0),
+        st.hip, true);
+    const Face rightFront =
+        st.platesLift ? plateFront(1, plateLift(p.right[0], kPlusXFoldFrom)) : restingFront(1);
+    const Face leftFront =
+        st.platesLift ? plateFront(-1, plateLift(p.left[0], kMinusXFoldFrom)) : restingFront(-1);
+    add(plate("+x plate back", plateBack(1)), st.plates, true);
+    f.push_back(plate("+x plate front", rightFront));
+    f.push_back(plate("-x plate back", plateBack(-1)));
+    f.push_back(plate("-x plate front", leftFront));
+    add(oval("collar", {0, 1.05f, 0}, {0, 0.95f, 0}, 0.1f, 0.2f, 0.32f, 0.55f), st.torso, true);
+    f.push_back(oval("chest", {0, 0.95f, 0}, {0, 0.5f, 0}, 0.32f, 0.55f, 0.22f, 0.27f));
+    f.push_back(oval("belly", {0, 0.5f, 0}, {0, 0, 0}, 0.22f, 0.27f, 0.2f, 0.26f));
+    if (st.lowerArmour) {
+        const Skirt s = skirtTerms(p.legs);
+        f.push_back(with(plate("front skirt", skirtFront(s)), {0.55f, 0.4f, 0.3f}));
+        f.push_back(plate("back skirt", skirtBack(s)));
+        const char* waist[6] = {"front waist",    "back waist",     "+x upper waist",
+                                "+x lower waist", "-x upper waist", "-x lower waist"};
+        for (int i = 0; i < 6; ++i) {
+            Piece w = plate(waist[i], kWaistPlates[i]);
+            f.push_back(i == 0 ? with(w, {0.5f, 0.35f, 0.3f}) : w);
+        }
+        f.push_back(
+            with(body("scabbard", {0.3f, 0.2f, 0.35f}, {0.24f, -0.5f, -1.6f}, 0.05f, 0.02f, 2, 0),
+                 {0.2f, 0.2f, 0.5f}));
+    }
+    add(tube("upper flap", {0, 1.51f, 0}, {0, 1.25f, 0}, 0.25f, 0.3f, 2), st.helmet, true);
+    f.push_back(tube("lower flap", {0, 1.25f, 0}, {0, 1.1f, 0}, 0.3f, 0.4f, 2));
+    f.push_back(tube("dome", {0, 1.49f, 0}, {0, 1.6f, 0}, 0.25f, 0.15f, 0));
+    f.push_back(tube("dome top", {0, 1.6f, 0}, {0, 1.7f, 0}, 0.15f, 0, 0));
+    add(tube("neck", {0, 0.9f, 0}, {0, 1.1f, 0}, 0.12f, 0.12f, 0), st.head, true);
+    f.push_back(tube("chin", {0, 1.1f, 0}, {0, 1.2f, 0}, 0.12f, 0.22f, 0));
+    f.push_back(tube("head", {0, 1.2f, 0}, {0, 1.5f, 0}, 0.22f, 0.15f, 0));
+    add(tube("+x horn", {0.3f, 1.8f, 0.2f}, {0.15f, 1.5f, 0.25f}, 0, 0.02f, 0), st.crest, true);
+    f.push_back(tube("-x horn", {-0.3f, 1.8f, 0.2f}, {-0.15f, 1.5f, 0.25f}, 0, 0.02f, 0));
+    f.push_back(tube("cross-bar", {-0.15f, 1.5f, 0.25f}, {0.15f, 1.5f, 0.25f}, 0.02f, 0.02f, 0));
     return f;
 }
 
@@ -166,21 +149,6 @@ std::size_t blocksBefore(const Figure& f, std::size_t piece) {
     for (std::size_t i = 0; i < piece; ++i)
         n += f.at(i).blocks();
     return n;
-}
-
-void drop(Figure& f, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        f.erase(f.begin() + static_cast<long>(indexOf(f, n)));
-}
-
-void paint(Figure& f, std::initializer_list<const char*> names, Rgb c) {
-    for (const char* n : names)
-        find(f, n) = with(find(f, n), c);
-}
-
-void unpaint(Figure& f, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        find(f, n).painted = false;
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// What one build's figure should draw, piece by piece, and the check of a recorded stream
+// What one program's figure should draw, piece by piece, and the check of a recorded stream
 // against it. Pieces are read back from the stream by their geometry: a swept body by its end
 // and middle rings, a tube by its end circles and gap, an elliptical tube by its semi-axes, a
 // plate by its normal and corners.
@@ -6,7 +6,6 @@
 #include "figure.h"
 #include "joints.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,35 +36,29 @@ Piece plate(const char* name, const Face& f);
 Face restingFront(int side);
 
 using Figure = std::vector<Piece>;
-// kendo_scene's figure in the given pose: the reference the other builds differ from.
-Figure sceneFigure(const Pose& p);
-// What kendo_plain and kendo_poser both change: no feet or lower armour, a sword of 2 with
-// spacing 0.6, shins overshooting 0.15, the narrow hip bar without a colour, plates at rest,
-// the torso in (0.3, 0.3, 0.35) and a helmet without a colour of its own.
-Figure earlierFigure(const Pose& p);
+// The pieces a program's figure style draws in the given pose, in order, each with the colour set
+// right before it (if any): the geometry from the joint arithmetic, the sizes of the swordsman's
+// pieces, and the colours, pieces and sword of the style.
+Figure expectedFigure(const FigureStyle& st, const Pose& p);
 Piece& find(Figure& f, const std::string& name);
 std::size_t indexOf(const Figure& f, const std::string& name);
 // glBegin/glEnd blocks drawn before piece number `piece`.
 std::size_t blocksBefore(const Figure& f, std::size_t piece);
-void drop(Figure& f, std::initializer_list<const char*> names);
-void paint(Figure& f, std::initializer_list<const char*> names, Rgb c);
-void unpaint(Figure& f, std::initializer_list<const char*> names);
 
 // Checks the whole recorded stream against the pieces, in order, with nothing left over.
 void expectFigure(const Figure& want);
 // Checks the pieces against the recorded blocks starting at block number `first`.
 void expectPieces(const Figure& want, std::size_t first);
 
-// The build under test, defined by each build's test file.
+// The program under test, defined by each program's test file.
 struct Build {
-    Figure (*figure)(const Pose&);
-    std::size_t blocks; // glBegin/glEnd blocks of one whole figure
-    bool placed;        // orvante translates and rotates
-    double lift;        // added to the figure height by the placement
-    bool platesLift;    // shoulder plates fold with der[0] and izq[0]
-    Piece restSword;    // the sword with every slot 0
-    // Writes SX, SY, SZ, SANG and SVY where the build has them.
+    const FigureStyle* style; // the program's own figure style
+    std::size_t blocks;       // glBegin/glEnd blocks of one whole figure
+    bool placed;              // orvante translates and rotates
+    Piece restSword;          // the sword with every slot 0
+    // Writes SX, SY, SZ, SANG and SVY where the program has them.
     void (*place)(float x, float y, float z, float heading, float bob);
+    Figure figure(const Pose& p) const { return expectedFigure(*style, p); }
 };
 extern const Build kBuild;
 

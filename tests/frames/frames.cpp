@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-int kendo_program_main(int argc, char** argv);
+int kendo_program_main(int argc, char** argv); // the program's own main
 
 namespace {
 

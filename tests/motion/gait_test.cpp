@@ -56,8 +56,8 @@ TEST(GaitPose, SecondLegSwingsOppositeWhileTheEasedPhaseIsInTheCycle) {
 TEST(GaitPose, PlainStrikeRaisesBothUpperArmsByATenth) {
     for (float phase : sweep()) {
         SCOPED_TRACE(testing::Message() << "phase " << phase);
-        const GaitPose scene = gaitPose(kStrike, phase);
-        const GaitPose plain = gaitPose(kPlainStrike, phase);
+        const GaitPose scene = gaitPose(*kSceneGaits.strike, phase);
+        const GaitPose plain = gaitPose(*kPlainGaits.strike, phase);
         EXPECT_EQ(plain.svy, scene.svy);
         EXPECT_EQ(plain.L, scene.L);
         for (int i = 0; i < 4; ++i)

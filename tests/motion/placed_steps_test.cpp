@@ -65,7 +65,7 @@ int callsToWrap(const Generator& g, float from) {
 
 class GeneratorTest : public testing::TestWithParam<Generator> {};
 
-TEST_P(GeneratorTest, ReproducesEveryExampleRow) {
+TEST_P(GeneratorTest, MatchesTheReferencePosesToFourDecimals) {
     const Generator& g = GetParam();
     for (const PoseRow& row : *g.rows) {
         SCOPED_TRACE(testing::Message() << "phase " << row.phase);

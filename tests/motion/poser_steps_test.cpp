@@ -32,7 +32,7 @@ std::vector<float> legs() {
     return std::vector<float>(piernas, piernas + 4);
 }
 
-TEST(PoserWalk, ReproducesEveryExampleRowAndLeavesTheArms) {
+TEST(PoserWalk, MatchesTheReferencePosesAndLeavesTheArms) {
     for (const PoseRow& row : kPoserWalkRows) {
         SCOPED_TRACE(testing::Message() << "phase " << row.phase);
         espad_int = static_cast<int>(row.phase) - 1;
@@ -41,7 +41,7 @@ TEST(PoserWalk, ReproducesEveryExampleRowAndLeavesTheArms) {
         setArms();
         espad();
         EXPECT_EQ(espad_int, phaseAfter(row));
-        EXPECT_NEAR(gaitPose(kPoserWalk, row.phase).e, row.e, kTol);
+        EXPECT_NEAR(gaitPose(*kPoserGaits.walk, row.phase).e, row.e, kTol);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(piernas[i], row.piernas[i], kTol) << "piernas[" << i << "]";
         expectArmsUntouched();

@@ -5,11 +5,19 @@
 std::vector<Generator> buildGenerators() {
     const double u = kUnlisted;
     return {
-        {"espad", espad, &kWalk, &kWalkRows, 0, {u, 1.05, 0, -0.67}, {u, 1.25, 0, 0.6}, 62, 31},
-        {"espad2", espad2, &kRun, &kRunRows, 0, {u, u, 0, 0}, {u, u, 0, 0}, 37, 19},
+        {"espad",
+         espad,
+         kSceneGaits.walk,
+         &kWalkRows,
+         0,
+         {u, 1.05, 0, -0.67},
+         {u, 1.25, 0, 0.6},
+         62,
+         31},
+        {"espad2", espad2, kSceneGaits.run, &kRunRows, 0, {u, u, 0, 0}, {u, u, 0, 0}, 37, 19},
         {"shomen_uchi",
          shomen_uchi,
-         &kStrike,
+         kSceneGaits.strike,
          &kStrikeRows,
          0,
          {u, u, 0, -0.67},

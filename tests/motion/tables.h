@@ -10,7 +10,7 @@ struct PoseRow {
     double phase; // after the advance, before the wrap
     double e, svy, L;
     double piernas[4];
-    double der[2], izq[2]; // slots 0 and 1, where the table lists them
+    double der[2], izq[2]; // slots 0 and 1, kUnlisted where the generator holds them fixed
 };
 
 // clang-format off

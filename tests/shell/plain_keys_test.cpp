@@ -1,9 +1,9 @@
 // kendo_plain's keys: the placed figure keys, "w" for outlines, and no bounds.
+#include "callbacks.h"
 #include "glrec.h"
+#include "keys.h"
 #include "placed.h"
 #include "plain_start.h"
-#include "shell.h"
-#include "start_pose.h"
 #include "steps.h"
 
 #include <GL/gl.h>
@@ -13,15 +13,18 @@ using glrec::Op;
 
 namespace {
 
-TEST(PlainKeys, StartingPoseIsTheOneMainStores) {
+// What the program's own main leaves before the first key: the standing pose, no step taken.
+TEST(PlainKeys, MainStartsInTheStandingPoseWithNoStepTaken) {
     startPlain();
-    const float legs[4] = {1.5f, -0.4f, 0.2f, -0.2f}, right[4] = {-0.5f, 1.7f, 0.2f, -0.2f},
-                left[4] = {0, 0, -0.2f, 0.2f};
+    const Pose p = program::pose();
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(piernas[i], legs[i]);
-        EXPECT_EQ(der[i], right[i]);
-        EXPECT_EQ(izq[i], left[i]);
+        EXPECT_EQ(p.piernas[i], kStandingPose.piernas[i]) << i;
+        EXPECT_EQ(p.der[i], kStandingPose.der[i]) << i;
+        EXPECT_EQ(p.izq[i], kStandingPose.izq[i]) << i;
     }
+    EXPECT_EQ(espad_int, 40);
+    EXPECT_EQ(SVY, 0);
+    EXPECT_EQ(wiref, 1);
 }
 
 TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {

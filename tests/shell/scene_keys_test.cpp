@@ -1,8 +1,10 @@
-// kendo_scene's key table, the camera clamp, and the walkable region.
+// kendo_scene's keys, the camera clamp, and the walkable region.
+#include "bounds.h"
+#include "callbacks.h"
 #include "glrec.h"
+#include "keys.h"
 #include "scene.h"
 #include "scene_start.h"
-#include "shell.h"
 #include "steps.h"
 
 #include <cmath>
@@ -26,7 +28,7 @@ struct KeyCase {
     State change; // expected difference from the state before the key
 };
 
-TEST(SceneKeys, EachKeyActsAsItsRowSaysAndDrawsOneFrame) {
+TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
     const KeyCase cases[] = {
         {'x', {-0.2f, 0, 0, 0, 0, 0, 0}},
         {'z', {0.2f, 0, 0, 0, 0, 0, 0}},

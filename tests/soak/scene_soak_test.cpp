@@ -1,7 +1,7 @@
 // kendo_scene under a key soak: every key code, then a seeded stream long enough to take the
 // figure to the dojo's walls and out through its open side into the garden, many times over.
+#include "bounds.h"
 #include "scene_start.h"
-#include "shell.h"
 #include "soak.h"
 
 #include <algorithm>

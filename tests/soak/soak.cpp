@@ -1,8 +1,9 @@
 // Key soak support: the seeded key streams and the one-pass checks of each key's frame.
 #include "soak.h"
+#include "callbacks.h"
 
 #include "glrec.h"
-#include "shell.h"
+#include "keys.h"
 #include "state.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,8 @@
 // kendo_poser's frame: the camera circling the origin low, four walls and no floor.
+#include "callbacks.h"
 #include "frame.h"
 #include "glrec.h"
-#include "start_pose.h"
+#include "poser_start.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -14,9 +15,8 @@ namespace {
 TEST(PoserFrame, CameraCirclesTheOriginAtHeightPointThree) {
     const float angles[] = {0.5f, 0.0f, 1.5f, -2.0f};
     for (float a : angles) {
+        startPoser();
         r = a;
-        cerca = 5;
-        storeStartPose();
         glrec::reset();
         display();
         auto p = glrec::only(Op::Perspective).at(0);
@@ -31,9 +31,7 @@ TEST(PoserFrame, CameraCirclesTheOriginAtHeightPointThree) {
 }
 
 TEST(PoserFrame, FourWallsNoFloorNoPlacementNoLights) {
-    r = 0.5f;
-    storeStartPose();
-    glrec::reset();
+    startPoser();
     display();
     auto c = glrec::calls();
     long first = glrec::find(Op::Begin);

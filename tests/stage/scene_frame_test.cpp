@@ -1,9 +1,10 @@
 // kendo_scene's frame: projection, orbiting camera, lights, the dojo and garden, the figure.
+#include "callbacks.h"
 #include "frame.h"
 #include "glrec.h"
+#include "keys.h"
 #include "scene.h"
 #include "scene_start.h"
-#include "shell.h"
 #include "steps.h"
 
 #include <GL/gl.h>
@@ -124,7 +125,10 @@ TEST(SceneStage, BindsEachSurfacesTexture) {
     startScene();
     frame();
     auto binds = glrec::only(Op::BindTexture);
-    const unsigned expected[] = {13, 12, 11, 13, 14, 0, 12, 0, 0};
+    // Start-up loaded the four images as texture names 1 to 4, in slot order.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(texturas[i].id, unsigned(i + 1));
+    const unsigned expected[] = {3, 2, 1, 3, 4, 0, 2, 0, 0};
     ASSERT_EQ(binds.size(), 9u);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(binds[i].e[0], unsigned(GL_TEXTURE_2D));
@@ -144,7 +148,9 @@ struct Face {
     float first[3];
 };
 
-// Rows 1 to 14 of the stage: colour, unit normal and first corner.
+// The stage's fourteen faces in drawing order (floor, garden ground, ceiling, the dojo's walls
+// and the strip above its open side, the two slopes, the garden walls, the water, the bank):
+// colour, unit normal and first corner.
 const Face kFaces[14] = {
     {{0.4f, 0.75f, 0.65f}, {0, 1, 0}, {-8, -2, -8}},
     {{0.65f, 0.6f, 0.4f}, {0, 1, 0}, {20, -2, -8}},
@@ -179,7 +185,8 @@ TEST(SceneStage, FacesCarryTheirColoursNormalsAndCorners) {
         if (c[i].op != Op::Begin) continue;
         long v = glrec::find(Op::Vertex, i);
         if (c[i].e[0] == GL_QUADS && face < 3) {
-            // Rows 1 to 3 set colour and normal inside their own block.
+            // The floor, the garden ground and the ceiling set colour and normal inside their own
+            // block.
             for (long k = static_cast<long>(i); k < v; ++k) {
                 if (c[k].op == Op::Material && c[k].e[1] == GL_DIFFUSE) lastMaterial = &c[k];
                 if (c[k].op == Op::Normal) lastNormal = &c[k];

@@ -1,12 +1,26 @@
-// Puts kendo_poser's state back where the program starts: initial values and the standing pose.
+// kendo_poser in process: its state put back as it stood before main, then its own start-up.
 #pragma once
 #include "poser.h"
-#include "start_pose.h"
+#include "program.h"
 
+namespace program {
+
+struct PoserState {
+    float r, cerca, ratioxy, fov;
+    int wiref, phase;
+    Pose pose;
+};
+
+// Taken as the test starts, before any test code runs.
+inline const PoserState kPoserBeforeMain = {r, cerca, ratioxy, fov, wiref, espad_int, pose()};
+
+} // namespace program
+
+// The program as it stands when its main loop begins: the standing pose stored, no step taken.
 inline void startPoser() {
-    r = 0.5f;
-    cerca = 5;
-    wiref = 1;
-    espad_int = 0;
-    storeStartPose();
+    const program::PoserState& b = program::kPoserBeforeMain;
+    r = b.r, cerca = b.cerca, ratioxy = b.ratioxy, fov = b.fov, wiref = b.wiref;
+    espad_int = b.phase;
+    storePose(b.pose);
+    program::runMain();
 }

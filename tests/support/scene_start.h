@@ -1,17 +1,44 @@
-// Puts kendo_scene's state back where the program starts: initial values, then the one walk step
-// of start-up. Texture slots get distinct names so tests can tell the bindings apart.
+// kendo_scene in process: its state put back as it stood before main, then its own start-up.
 #pragma once
+#include "program.h"
 #include "scene.h"
-#include "steps.h"
 
-inline void startScene() {
-    r = 0.5f;
-    cerca = 4;
-    SX = SY = SZ = SANG = SVY = 0;
-    luz = -1;
-    wiref = -1;
-    espad_int = 40;
-    espad();
+#include <cstdlib>
+
+namespace program {
+
+struct SceneState {
+    float r, cerca, ratioxy, fov;
+    int wiref, luz;
+    float phase, SX, SY, SZ, SANG, SVY;
+    Pose pose;
+    Textura textures[4];
+};
+
+inline SceneState sceneNow() {
+    SceneState s{r, cerca, ratioxy, fov, wiref, luz, espad_int, SX, SY, SZ, SANG, SVY, pose(), {}};
     for (int i = 0; i < 4; ++i)
-        texturas[i].id = 11 + i;
+        s.textures[i] = texturas[i];
+    return s;
+}
+
+// Taken as the test starts, before any test code runs.
+inline const SceneState kBeforeMain = sceneNow();
+
+} // namespace program
+
+// The program as it stands when its main loop begins: the first walk step taken, the stage
+// images loaded (texture names 1 to 4 from the recording layer).
+inline void startScene() {
+    using program::kBeforeMain;
+    for (Textura& t : texturas)
+        std::free(t.datos); // the previous start's pixels
+    r = kBeforeMain.r, cerca = kBeforeMain.cerca, ratioxy = kBeforeMain.ratioxy;
+    fov = kBeforeMain.fov, wiref = kBeforeMain.wiref, luz = kBeforeMain.luz;
+    espad_int = kBeforeMain.phase, SX = kBeforeMain.SX, SY = kBeforeMain.SY;
+    SZ = kBeforeMain.SZ, SANG = kBeforeMain.SANG, SVY = kBeforeMain.SVY;
+    storePose(kBeforeMain.pose);
+    for (int i = 0; i < 4; ++i)
+        texturas[i] = kBeforeMain.textures[i];
+    program::runMain();
 }

@@ -30,19 +30,18 @@ struct Generator {
 };
 
 Generator lookup(const std::string& program, const std::string& generator) {
-    if (program == "kendo_poser") {
-        if (generator == "walk") return {&kPoserWalk, true};
+    for (const ProgramGaits* p : kAllGaits) {
+        if (program != p->program) continue;
+        const GaitConst* g = generator == "walk"     ? p->walk
+                             : generator == "run"    ? p->run
+                             : generator == "strike" ? p->strike
+                                                     : nullptr;
+        if (g) return {g, p->wholePhase};
         if (generator == "run" || generator == "strike")
-            throw UsageError("kendo_poser has no " + generator + ", only walk");
-    } else if (program == "kendo_scene" || program == "kendo_plain") {
-        const bool plain = program == "kendo_plain";
-        if (generator == "walk") return {&kWalk, false};
-        if (generator == "run") return {plain ? &kPlainRun : &kRun, false};
-        if (generator == "strike") return {plain ? &kPlainStrike : &kStrike, false};
-    } else {
-        throw UsageError("unknown program " + program);
+            throw UsageError(program + " has no " + generator + ", only walk");
+        throw UsageError("unknown generator " + generator);
     }
-    throw UsageError("unknown generator " + generator);
+    throw UsageError("unknown program " + program);
 }
 
 double number(const std::string& option, const std::string& text) {

@@ -1,0 +1,69 @@
+// The key maps of the three programs, in the order each program tests its keys.
+#include "keys.h"
+
+namespace {
+
+constexpr Slot kNoSlot = {Slot::None, 0};
+
+constexpr KeyRow kScene[] = {
+    {'x', Action::Orbit, -0.2, kNoSlot, "orbit the camera around the figure to the right"},
+    {'z', Action::Orbit, 0.2, kNoSlot, "orbit the camera around the figure to the left"},
+    {'s', Action::Zoom, 0.4, kNoSlot, "move the camera away (up to 30)"},
+    {'a', Action::Zoom, -0.4, kNoSlot, "move the camera closer (down to 0.75)"},
+    {'q', Action::Quit, 0, kNoSlot, "quit"},
+    {' ', Action::Step, 0, kNoSlot, "walk on the spot"},
+    {'b', Action::Turn, 0.15, kNoSlot, "turn the figure to his left; the camera turns with him"},
+    {'m', Action::Turn, -0.15, kNoSlot, "turn the figure to his right; the camera turns with him"},
+    {'n', Action::Walk, 0.045, kNoSlot, "walk a step forward"},
+    {'h', Action::Run, 0.15, kNoSlot, "run a step forward"},
+    {'j', Action::Strike, 0.12, kNoSlot, "strike: one step of shomen uchi"},
+    {'l', Action::Light, 0, kNoSlot, "extra lighting on or off"},
+};
+
+constexpr KeyRow kPlain[] = {
+    {'x', Action::Orbit, -0.2, kNoSlot, "orbit the camera around the figure to the right"},
+    {'z', Action::Orbit, 0.2, kNoSlot, "orbit the camera around the figure to the left"},
+    {'s', Action::Zoom, 0.4, kNoSlot, "move the camera away (up to 30)"},
+    {'a', Action::Zoom, -0.4, kNoSlot, "move the camera closer (down to 0.75)"},
+    {'q', Action::Quit, 0, kNoSlot, "quit"},
+    {'w', Action::Outline, 0, kNoSlot, "outlines or filled surfaces"},
+    {' ', Action::Step, 0, kNoSlot, "walk on the spot"},
+    {'b', Action::Turn, 0.15, kNoSlot, "turn the figure to his left; the camera turns with him"},
+    {'m', Action::Turn, -0.15, kNoSlot, "turn the figure to his right; the camera turns with him"},
+    {'n', Action::Walk, 0.045, kNoSlot, "walk a step forward (nothing stops him at the walls)"},
+    {'h', Action::Run, 0.15, kNoSlot, "run a step forward"},
+    {'j', Action::Strike, 0.12, kNoSlot, "strike: one step of shomen uchi"},
+};
+
+constexpr KeyRow kPoser[] = {
+    {'x', Action::Orbit, -0.2, kNoSlot, "circle the camera around the figure one way"},
+    {'z', Action::Orbit, 0.2, kNoSlot, "circle the camera around the figure the other way"},
+    {'s', Action::Zoom, 0.4, kNoSlot, "move the camera away (up to 30)"},
+    {'a', Action::Zoom, -0.4, kNoSlot, "move the camera closer (down to 0.75)"},
+    {'h', Action::Pose, 0.2, {Slot::Piernas, 0}, "raise the thigh of the leg at +x"},
+    {'j', Action::Pose, -0.2, {Slot::Piernas, 0}, "lower the thigh of the leg at +x"},
+    {'n', Action::Pose, 0.2, {Slot::Piernas, 1}, "swing the shin of that leg forward"},
+    {'m', Action::Pose, -0.2, {Slot::Piernas, 1}, "swing the shin of that leg back"},
+    {'y', Action::Pose, 0.1, {Slot::Der, 0}, "raise the sword arm's upper arm"},
+    {'u', Action::Pose, 0.1, {Slot::Der, 1}, "raise the sword arm's forearm"},
+    {'q', Action::Quit, 0, kNoSlot, "quit"},
+    {'w', Action::Outline, 0, kNoSlot, "outlines or filled surfaces"},
+    {' ', Action::Step, 0, kNoSlot, "one step of the walk (it sets the whole leg pose)"},
+};
+
+} // namespace
+
+const KeyMap kSceneKeys = {"kendo_scene", kScene, sizeof kScene / sizeof kScene[0]};
+const KeyMap kPlainKeys = {"kendo_plain", kPlain, sizeof kPlain / sizeof kPlain[0]};
+const KeyMap kPoserKeys = {"kendo_poser", kPoser, sizeof kPoser / sizeof kPoser[0]};
+const KeyMap* const kAllKeyMaps[3] = {&kSceneKeys, &kPlainKeys, &kPoserKeys};
+
+const KeyRow* findKey(const KeyMap& map, unsigned char key) {
+    for (std::size_t i = 0; i < map.count; ++i)
+        if (map.rows[i].key == key) return &map.rows[i];
+    return nullptr;
+}
+
+std::string keyName(unsigned char key) {
+    return key == ' ' ? "space" : std::string(1, static_cast<char>(key));
+}

@@ -1,0 +1,59 @@
+// The keys of the three programs as data, and how a key press acts on the scene state. Each
+// program's especial looks its key up in its own map and hands the row to the actions it has.
+#pragma once
+#include <cstddef>
+#include <string>
+
+enum class Action {
+    Orbit,   // r += amount: the camera circles
+    Zoom,    // cerca += amount (clamped after the key)
+    Quit,    // the program ends with status 0
+    Step,    // one walk step in place: espad()
+    Pose,    // one pose slot += amount
+    Outline, // wiref = -wiref: outlines or filled surfaces
+    Turn,    // SANG += amount
+    Walk,    // move amount along the heading, then espad()
+    Run,     // move amount along the heading, then espad2()
+    Strike,  // move amount along the heading, then shomen_uchi()
+    Light,   // luz = -luz: kendo_scene's extra lighting
+};
+
+// A slot of a pose record, for Action::Pose.
+struct Slot {
+    enum Record { None, Piernas, Der } record;
+    int index;
+};
+
+struct KeyRow {
+    unsigned char key; // as typed; keys are case-sensitive, ' ' is the space bar
+    Action action;
+    double amount; // angle (radians) or distance (world units) added, where the action adds one
+    Slot slot;
+    const char* does; // what the key does, in the words of the key lists users read
+};
+
+struct KeyMap {
+    const char* program;
+    const KeyRow* rows;
+    std::size_t count;
+};
+
+extern const KeyMap kSceneKeys, kPlainKeys, kPoserKeys;
+extern const KeyMap* const kAllKeyMaps[3];
+
+// The row of `key` in `map`, or null for a key that does nothing.
+const KeyRow* findKey(const KeyMap& map, unsigned char key);
+// "space" for the space bar, the character itself otherwise.
+std::string keyName(unsigned char key);
+
+// Each program applies the rows of the actions it has; each function acts on its own actions and
+// returns false, changing nothing, for the others.
+// Orbit, Zoom, Quit, Step, Pose, Outline: every program.
+bool commonKey(const KeyRow& k);
+// Turn, Walk, Run, Strike: the programs whose figure has a position and a heading.
+bool figureKey(const KeyRow& k);
+// Light: kendo_scene.
+bool lightKey(const KeyRow& k);
+
+// Keeps cerca within 0.75 to 30; every program applies it after every key.
+void clampCerca();

@@ -1,0 +1,22 @@
+// The start-up pieces that talk to GL and GLUT: the one window, the GL state set once, and the
+// stage images. The rest of src/shell calls neither.
+#pragma once
+#include "state.h"
+
+// 540 by 420 at (100, 100), double-buffered RGB with depth, titled "ORVANTE - Proyecto TX61R".
+// argc and argv go to glutInit unchanged.
+void openWindow(int* argc, char** argv);
+
+// The GL state that never changes afterwards: lighting with light 0, depth test, smooth shading,
+// and 2D texturing where the program is textured.
+void fixedState(bool textured);
+
+// Registers the program's display and especial with the toolkit and enters its main loop, which
+// never returns.
+void runMainLoop();
+
+// kendo_scene's start-up after the window: loads the stage images into `slots` in order, each
+// tested before the next is tried. A missing or unacceptable image ends the program with status 1
+// ("Error cargando textura"); one that cannot be read leaves its slot untextured. Then sets the
+// perspective correction hint.
+void loadStageImages(const char* const files[4], Textura slots[4]);

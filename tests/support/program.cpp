@@ -1,0 +1,35 @@
+// Running the program's own main in process.
+#include "program.h"
+
+#include "glrec.h"
+#include "state.h"
+
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace program {
+
+void runMain() {
+    char here[4096];
+    if (!getcwd(here, sizeof here)) throw std::runtime_error("getcwd");
+    if (chdir(KENDO_BIN_DIR) != 0) throw std::runtime_error("no folder " KENDO_BIN_DIR);
+    glrec::reset();
+    char name[] = "kendo_program";
+    char* argv[] = {name, nullptr};
+    kendo_program_main(1, argv);
+    glrec::reset();
+    if (chdir(here) != 0) throw std::runtime_error(std::string("cannot go back to ") + here);
+}
+
+Pose pose() {
+    Pose p;
+    for (int i = 0; i < 4; ++i) {
+        p.piernas[i] = piernas[i];
+        p.der[i] = der[i];
+        p.izq[i] = izq[i];
+    }
+    return p;
+}
+
+} // namespace program

@@ -1,0 +1,60 @@
+// kendo_keys: prints a program's keys, from the same key maps the program acts on, for the
+// README's key tables, the manual pages and the web pages.
+#include "keys.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* usage = "usage: kendo_keys PROGRAM [markdown|man|tsv]\n"
+                    "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
+                    "  markdown a table with a row per key (the default)\n"
+                    "  man      roff paragraphs (.TP) for a manual page\n"
+                    "  tsv      a line per key: the key's name, a tab, what it does\n";
+
+// roff takes a leading dot or apostrophe as a request and a backslash as an escape.
+std::string roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+    return out;
+}
+
+void print(const KeyMap& m, const std::string& format) {
+    if (format == "markdown") std::printf("| key | does |\n|---|---|\n");
+    for (std::size_t i = 0; i < m.count; ++i) {
+        const KeyRow& k = m.rows[i];
+        const std::string name = keyName(k.key);
+        if (format == "markdown")
+            std::printf("| `%s` | %s |\n", name.c_str(), k.does);
+        else if (format == "man")
+            std::printf(".TP\n.B %s\n%s\n", roff(name).c_str(), roff(k.does).c_str());
+        else
+            std::printf("%s\t%s\n", name.c_str(), k.does);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string format = argc == 3 ? argv[2] : "markdown";
+    if ((argc == 2 || argc == 3) && (format == "markdown" || format == "man" || format == "tsv")) {
+        for (const KeyMap* m : kAllKeyMaps)
+            if (std::strcmp(argv[1], m->program) == 0) {
+                print(*m, format);
+                return 0;
+            }
+        std::fprintf(stderr, "kendo_keys: unknown program %s\n", argv[1]);
+    }
+    std::fputs(usage, stderr);
+    return 2;
+}

@@ -7,9 +7,8 @@ docs=$root/docs
 tools=$root/tools
 . "$tools/deps.sh"
 ensure_packages gnuplot-nox
-# a stand-in convert may come first on PATH; the real ImageMagick one is in /usr/bin
+# The tools use Debian's ImageMagick, in /usr/bin.
 convert=/usr/bin/convert
-[ -x "$convert" ] || convert=convert
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$docs"

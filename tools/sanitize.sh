@@ -59,8 +59,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 echo "Sanitized build with $cxx of tests/{$(IFS=,; echo "${areas[*]}")}"
-# One make over every folder's "all", as the folder Makefiles themselves do, so that the two cores
-# stay busy across folders.
+# One make over every folder's "all", as the folder Makefiles themselves do, so that every core
+# stays busy across folders.
 targets=()
 for area in "${areas[@]}"; do targets+=("tests/$area/all"); done
 make -s -C "$build" -f CMakeFiles/Makefile2 -j"$jobs" "${targets[@]}" >/dev/null

@@ -49,6 +49,6 @@ int main(int argc, char** argv) {
     storePose(kStandingPose);
     openWindow(&argc, argv);
     fixedState(false);
-    runMainLoop();
+    runMainLoop(FirstFrame::AsStored);
     return 0;
 }

@@ -12,8 +12,6 @@
 #include "steps.h"
 #include "window.h"
 
-#include <GL/freeglut.h>
-
 // The scene state, as it stands before main.
 float r = kSceneStart.r;
 float cerca = kSceneStart.cerca;
@@ -72,9 +70,6 @@ int main(int argc, char** argv) {
     openWindow(&argc, argv);
     fixedState(true);
     loadStageImages(kStageImages, texturas);
-    glutDisplayFunc(display);
-    espad(); // the first frame shows the first walk pose
-    glutKeyboardFunc(especial);
-    glutMainLoop();
+    runMainLoop(FirstFrame::AfterAWalkStep);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The window and the GL state set once at start-up.
 #include "window.h"
 #include "callbacks.h"
+#include "steps.h"
 
 #include <GL/freeglut.h>
 
@@ -12,8 +13,9 @@ void openWindow(int* argc, char** argv) {
     glutCreateWindow("ORVANTE - Proyecto TX61R");
 }
 
-void runMainLoop() {
+void runMainLoop(FirstFrame first) {
     glutDisplayFunc(display);
+    if (first == FirstFrame::AfterAWalkStep) espad();
     glutKeyboardFunc(especial);
     glutMainLoop();
 }

@@ -11,9 +11,13 @@ void openWindow(int* argc, char** argv);
 // and 2D texturing where the program is textured.
 void fixedState(bool textured);
 
-// Registers the program's display and especial with the toolkit and enters its main loop, which
-// never returns.
-void runMainLoop();
+// What the first frame shows: the pose as start-up left it, or the pose of one walk step taken
+// after the display callback is registered and before the keys are.
+enum class FirstFrame { AsStored, AfterAWalkStep };
+
+// Registers the program's display, takes the first walk step where asked, registers especial and
+// enters the toolkit's main loop, which never returns.
+void runMainLoop(FirstFrame first);
 
 // kendo_scene's start-up after the window: loads the stage images into `slots` in order, each
 // tested before the next is tried. A missing or unacceptable image ends the program with status 1

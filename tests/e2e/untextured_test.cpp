@@ -47,7 +47,7 @@ TEST_P(Untextured, StartsInOutlinesAndWSwitchesToFilledSurfacesAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Build, Untextured, ::testing::Values("kendo_plain", "kendo_poser"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });
 
 using Plain = ServerTest;
 

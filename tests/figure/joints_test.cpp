@@ -62,7 +62,7 @@ const ArmCase kArms[] = {
 };
 // clang-format on
 
-TEST(ArmPoints, Table) {
+TEST(ArmPoints, RestSwungSidewaysAndLevelArms) {
     for (const ArmCase& c : kArms) {
         SCOPED_TRACE(c.name);
         const ArmPoints p = armPoints(c.side, c.arm, c.sword);
@@ -119,7 +119,7 @@ const LegCase kLegs[] = {
 };
 // clang-format on
 
-TEST(LegPoints, Table) {
+TEST(LegPoints, RestLevelAndBentLegs) {
     for (const LegCase& c : kLegs) {
         SCOPED_TRACE(c.name);
         const LegPoints p = legPoints(c.side, c.thigh, c.shin);

@@ -103,7 +103,7 @@ const Generator kGenerators[] = {
     {"kendo_plain", "run", 2.2, &kPlainRunRows}, {"kendo_poser", "walk", 1, &kPoserWalkRows},
 };
 
-TEST(GaitTool, EveryReferenceRowIsOneCallFromThePhaseBeforeIt) {
+TEST(GaitTool, EveryReferencePoseIsOneCallFromThePhaseBeforeIt) {
     for (const Generator& g : kGenerators)
         for (const PoseRow& want : *g.rows) {
             const std::string what =

@@ -63,9 +63,9 @@ TEST(Install, LaunchersStartThePrograms) {
         auto win = xdrive::findWindow(dpy, kTitle, kWait, &program);
         ASSERT_TRUE(win) << "no window" << tail(program);
         xdrive::pointerInto(dpy, *win);
-        xdrive::Image first = xdrive::captureSettled(dpy, *win, program, kWait);
-        const xdrive::Image blank = xdrive::Image::filled(first.width, first.height, {0, 0, 0});
-        EXPECT_GT(first.differingPixels(blank), 1000) << "a blank first frame";
+        xdrive::Image frame = xdrive::captureSettled(dpy, *win, program, kWait);
+        const xdrive::Image blank = xdrive::Image::filled(frame.width, frame.height, {0, 0, 0});
+        EXPECT_GT(frame.differingPixels(blank), 1000) << "a blank first frame";
         xdrive::sendKey(dpy, "q");
         EXPECT_EQ(program.waitExit(kWait), 0) << tail(program);
     }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's key tables are what kendo_keys prints from the programs' key maps, word for word.
+# The README's key lists are what kendo_keys prints from the programs' key maps, word for word.
 # Usage: readme_keys_test.sh README.md KENDO_KEYS
 set -u
 readme=$1
@@ -14,7 +14,7 @@ for program in kendo_scene kendo_plain kendo_poser; do
                for (j = 1; j <= n; j++) if (line[i + j - 1] != w[j]) { ok = 0; break }
                if (ok) exit 0 }
              exit 1 }' "$readme"; then
-    echo "README.md's key table for $program differs from what kendo_keys prints:"
+    echo "README.md's key list for $program differs from what kendo_keys prints:"
     echo "$table"
     status=1
   fi

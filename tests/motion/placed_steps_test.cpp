@@ -135,8 +135,8 @@ TEST_P(GeneratorTest, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Build, GeneratorTest, testing::ValuesIn(buildGenerators()),
-                         [](const testing::TestParamInfo<Generator>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Generator>& p) {
+                             return std::string(p.param.name);
                          });
 
 TEST(SharedPhase, RunContinuesWhereTheWalkStopped) {

@@ -1,5 +1,5 @@
 // kendo_keys: prints a program's keys, from the same key maps the program acts on, for the
-// README's key tables, the manual pages and the web pages.
+// README's key lists, the manual pages and the web pages.
 #include "keys.h"
 
 #include <cstdio>

@@ -95,8 +95,8 @@ void makeGif(const std::vector<xdrive::Image>& frames, const std::string& gif) {
         frames[i].savePng(args.back());
     }
     args.push_back(gif);
-    // a stand-in convert may come first on PATH; the real ImageMagick one is in /usr/bin
-    std::string convert = fs::exists("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
+    // The tools use Debian's ImageMagick, in /usr/bin.
+    const std::string convert = "/usr/bin/convert";
     xdrive::Program im(convert, args, "", "");
     auto status = im.waitExit(Millis(120000));
     fs::remove_all(dir);

@@ -1,5 +1,6 @@
 // kendo_gait run as a process: its CSV against the reference poses of every generator, the cycle
 // lengths and the wrap, the columns kendo_poser leaves empty, and its refusals of bad arguments.
+#include "gait.h"
 #include "tables.h"
 #include "xdrive.h"
 
@@ -93,14 +94,17 @@ void expectCell(const Row& row, int col, double want, const std::string& what) {
 
 struct Generator {
     std::string program, generator;
-    double advance;
+    const GaitConst* consts; // the program's own, for the phase one call before a reference pose
     const std::vector<PoseRow>* rows;
 };
 
 const Generator kGenerators[] = {
-    {"kendo_scene", "walk", 1.3, &kWalkRows},    {"kendo_scene", "run", 2.2, &kRunRows},
-    {"kendo_scene", "strike", 3, &kStrikeRows},  {"kendo_plain", "walk", 1.3, &kWalkRows},
-    {"kendo_plain", "run", 2.2, &kPlainRunRows}, {"kendo_poser", "walk", 1, &kPoserWalkRows},
+    {"kendo_scene", "walk", kSceneGaits.walk, &kWalkRows},
+    {"kendo_scene", "run", kSceneGaits.run, &kRunRows},
+    {"kendo_scene", "strike", kSceneGaits.strike, &kStrikeRows},
+    {"kendo_plain", "walk", kPlainGaits.walk, &kWalkRows},
+    {"kendo_plain", "run", kPlainGaits.run, &kPlainRunRows},
+    {"kendo_poser", "walk", kPoserGaits.walk, &kPoserWalkRows},
 };
 
 TEST(GaitTool, EveryReferencePoseIsOneCallFromThePhaseBeforeIt) {
@@ -108,8 +112,8 @@ TEST(GaitTool, EveryReferencePoseIsOneCallFromThePhaseBeforeIt) {
         for (const PoseRow& want : *g.rows) {
             const std::string what =
                 g.program + " " + g.generator + " at phase " + number(want.phase);
-            Csv csv = gaitCsv({g.program, g.generator, "--phase", number(want.phase - g.advance),
-                               "--calls", "1"});
+            Csv csv = gaitCsv({g.program, g.generator, "--phase",
+                               number(want.phase - g.consts->advance), "--calls", "1"});
             ASSERT_EQ(csv.rows.size(), 1u) << what;
             const Row& row = csv.rows[0];
             expectCell(row, kPhase, want.phase, what + ": phase");

@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-asan
-skip=" e2e xdrive memcheck install ${KENDO_SANITIZE_SKIP:-} "
+# tests/frames compares with digests of the release build (g++ -O3): built otherwise, without
+# the vectorised code of -O3, some results round differently in their last bit.
+skip=" e2e xdrive memcheck install frames ${KENDO_SANITIZE_SKIP:-} "
 jobs=$(nproc)
 
 # A compiler whose sanitizer runtime is installed: g++ needs libasan and libubsan (they come with

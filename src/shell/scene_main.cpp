@@ -1,4 +1,5 @@
 // kendo_scene: the swordsman in the dojo with its garden, textured, held inside the stage.
+#include "console.h"
 #include "frame.h"
 #include "scene.h"
 #include "shell.h"
@@ -27,6 +28,7 @@ void loadTextures() {
 } // namespace
 
 int main(int argc, char** argv) {
+    guardConsole();
     static const char* const own[4] = {
         "\t b,m \t Cambiar el sentido del orvante\n",
         "\t n \t Caminar\n",

@@ -1,5 +1,6 @@
 // kendo_plain and kendo_poser: the untextured builds start alike, from the standing pose and in
 // outlines, with no step taken and no light set up.
+#include "console.h"
 #include "frame.h"
 #include "shell.h"
 #include "start_pose.h"
@@ -7,6 +8,7 @@
 #include <GL/freeglut.h>
 
 int main(int argc, char** argv) {
+    guardConsole();
     static const char* const own[4] = {
         "\t n,m \t Cambiar detalle polar de cilindros (- y +)\n",
         "\t h,j \t Cambiar detalle axial de los cilindros (- y +)\n",

@@ -184,11 +184,11 @@ Bytes16 load16(const unsigned char* p) {
 struct BlockSwap {
     Bytes16 keep[3], fromRight[3], fromLeft[3];
 
-    explicit BlockSwap(const Roles& r) {
+    explicit BlockSwap(const Roles& roles) {
         for (int j = 0; j < 3; ++j) {
-            keep[j] = load16(r.keep + 16 * j);
-            fromRight[j] = load16(r.fromRight + 16 * j);
-            fromLeft[j] = load16(r.fromLeft + 16 * j);
+            keep[j] = load16(roles.keep + 16 * j);
+            fromRight[j] = load16(roles.fromRight + 16 * j);
+            fromLeft[j] = load16(roles.fromLeft + 16 * j);
         }
     }
     // The block at p, swapped; reads p - 2 to p + 50, of which the masks use p to p + 48.

@@ -104,8 +104,6 @@ class Launch {
         closeReader();
     }
 
-    pid_t pid() const { return pid_; }
-    Display* display() const { return dpy_; }
     long peakKb() const { return peakKb_; }
     bool overBound() const { return overBound_; }
 
@@ -375,7 +373,12 @@ TEST_F(Robust, AGoneConsoleDoesNotChangeTheStatusOfAFailedStartUp) {
 // its byte. The program waits at img1.tga, a FIFO fed only once the reader is gone, so the short
 // garden image's message is sure to meet a pipe with no reader.
 TEST_F(Robust, AConsoleThatGoesAwayWhileTheProgramRunsDoesNotEndIt) {
-    Scratch dir;
+    Scratch plain, dir;
+    plain.addTextures();
+    plain.write("img2.tga", tgaFile(2, 256, 256, 24, 600));
+    Launch reference(*server, "kendo_scene", plain, kPlainConsole);
+    const Image want =
+        lookAndQuit(reference, "b*21", "plain-console", "kendo_scene, img2.tga short");
     dir.addTextures();
     std::ifstream in(dir.path / "img1.tga", std::ios::binary);
     const std::string img1((std::istreambuf_iterator<char>(in)), {});
@@ -390,8 +393,9 @@ TEST_F(Robust, AConsoleThatGoesAwayWhileTheProgramRunsDoesNotEndIt) {
     EXPECT_EQ(first, 'P') << "the banner's first byte";
     run.closeReader();
     fifo.feed(img1, false);
-    lookAndQuit(run, "b*21", "console-gone-while-running",
-                "kendo_scene, console gone after its first byte");
+    const Image img = lookAndQuit(run, "b*21", "console-gone-while-running",
+                                  "kendo_scene, console gone after its first byte");
+    EXPECT_EQ(img.differingPixels(want), 0);
 }
 
 // The images a user can put in the folder that used to block or fill the memory: each either ends

@@ -116,6 +116,15 @@ void expectUpload(unsigned name, GLenum format, int w, int h, const Bytes& rgb) 
     }
 }
 
+bool writeAll(int fd, const Bytes& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // The read end of a pipe, as a path the loader can open, fed by a thread so that more bytes
 // than the pipe holds can flow. An endless source goes on with zeros after the bytes until
 // nobody is left to read them.
@@ -125,17 +134,9 @@ class PipeSource {
         std::signal(SIGPIPE, SIG_IGN);
         EXPECT_EQ(pipe(fds_), 0);
         writer_ = std::thread([fd = fds_[1], b = std::move(bytes), endless] {
-            auto send = [fd](const Bytes& chunk) {
-                for (std::size_t done = 0; done < chunk.size();) {
-                    const ssize_t n = write(fd, chunk.data() + done, chunk.size() - done);
-                    if (n <= 0) return false;
-                    done += static_cast<std::size_t>(n);
-                }
-                return true;
-            };
             const Bytes zeros(64 * 1024, 0);
-            if (send(b))
-                while (endless && send(zeros)) {
+            if (writeAll(fd, b))
+                while (endless && writeAll(fd, zeros)) {
                 }
             close(fd);
         });
@@ -520,12 +521,9 @@ class WaitingWriter {
         : thread_([this, fifo, b = std::move(bytes)] {
               tid_ = static_cast<pid_t>(syscall(SYS_gettid));
               const int fd = open(fifo.c_str(), O_WRONLY);
-              for (std::size_t done = 0; fd >= 0 && done < b.size();) {
-                  const ssize_t n = write(fd, b.data() + done, b.size() - done);
-                  if (n <= 0) break;
-                  done += static_cast<std::size_t>(n);
-              }
-              if (fd >= 0) close(fd);
+              if (fd < 0) return;
+              writeAll(fd, b);
+              close(fd);
           }) {
         std::signal(SIGPIPE, SIG_IGN);
         // Asleep once it is in open: nothing else it does before can sleep.

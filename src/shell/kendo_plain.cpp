@@ -3,6 +3,7 @@
 // nothing stops him at the walls.
 #include "banner.h"
 #include "callbacks.h"
+#include "console.h"
 #include "figure.h"
 #include "frame.h"
 #include "keys.h"
@@ -54,6 +55,7 @@ void especial(unsigned char key, int, int) {
 }
 
 int main(int argc, char** argv) {
+    guardConsole();
     printBanner(kUntexturedBanner);
     storePose(kStandingPose);
     openWindow(&argc, argv);

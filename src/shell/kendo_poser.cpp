@@ -3,6 +3,7 @@
 // camera circles him at a low height.
 #include "banner.h"
 #include "callbacks.h"
+#include "console.h"
 #include "figure.h"
 #include "frame.h"
 #include "keys.h"
@@ -45,6 +46,7 @@ void especial(unsigned char key, int, int) {
 }
 
 int main(int argc, char** argv) {
+    guardConsole();
     printBanner(kUntexturedBanner);
     storePose(kStandingPose);
     openWindow(&argc, argv);

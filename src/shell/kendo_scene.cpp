@@ -4,6 +4,7 @@
 #include "banner.h"
 #include "bounds.h"
 #include "callbacks.h"
+#include "console.h"
 #include "figure.h"
 #include "frame.h"
 #include "keys.h"
@@ -66,6 +67,7 @@ void especial(unsigned char key, int, int) {
 }
 
 int main(int argc, char** argv) {
+    guardConsole();
     printBanner(kSceneBanner);
     openWindow(&argc, argv);
     fixedState(true);

@@ -7,13 +7,20 @@
 #include <cstdint>
 
 // Loads an uncompressed 24- or 32-bit TGA into tex and uploads it as a 2D texture, left bound.
-// 1: loaded; 0: file missing or unacceptable; -1: no memory for the pixels, or too few of them.
+// 1: loaded; 0: file missing or unacceptable; -1: no memory for the pixels, too few of them, or
+// an image wider or higher than the largest texture GL takes (GL_MAX_TEXTURE_SIZE, asked first).
 // Needs a current GL context.
 int cargarTGA(const char* path, Textura* tex);
 
+// The largest side a header can state: as a bound, none at all.
+constexpr int kTgaAnySide = 65535;
+
 // All of a load but the upload, no GL: open, check, read, swap to R, G, B(, A), close. Same results
 // and messages as cargarTGA; on 1 the record holds the pixels, on any failure datos is null.
-int decodeTGA(const char* path, Textura* tex);
+// Opening never waits: a FIFO with no writer, or a device with nothing to give, reads as a file
+// that ends there. An image wider or higher than maxSide fails as a short one does, before any
+// memory is reserved or any pixel read.
+int decodeTGA(const char* path, Textura* tex, int maxSide = kTgaAnySide);
 
 // Uploads tex's pixels into a new texture name stored in tex->id, and leaves it bound.
 void uploadTexture(Textura* tex);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -83,7 +85,23 @@ Read readPixels(std::FILE* f, std::uint64_t size, unsigned char** out) {
     return readGrowing(f, size, out);
 }
 
-int decodeOpen(std::FILE* f, Textura* tex) {
+// Opened without waiting for a FIFO's writer or a device's carrier. A FIFO then reads blocking: a
+// writer that is there sends all it has, and with none the first read ends the file. A device
+// stays non-blocking, so that one with nothing to give ends there too.
+std::FILE* openImage(const char* path) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
+int decodeOpen(std::FILE* f, Textura* tex, int maxSide) {
     unsigned char head[18];
     std::size_t got = std::fread(head, 1, 12, f);
     if (got == 12 && std::memcmp(head, kLeadIn, 12) == 0) got += std::fread(head + 12, 1, 6, f);
@@ -98,7 +116,10 @@ int decodeOpen(std::FILE* f, Textura* tex) {
     }
     const std::uint64_t size = tgaPixelBytes(*tex);
     unsigned char* pixels = nullptr;
-    switch (readPixels(f, size, &pixels)) {
+    // An image GL cannot take would cost its memory for nothing: it fails as a short file does,
+    // and like one leaves its surfaces untextured.
+    const bool takeable = tex->ancho <= maxSide && tex->alto <= maxSide;
+    switch (takeable ? readPixels(f, size, &pixels) : Read::Short) {
     case Read::NoMemory:
         say("Error asignando memoria\n");
         return -1;
@@ -163,11 +184,11 @@ Bytes16 load16(const unsigned char* p) {
 struct BlockSwap {
     Bytes16 keep[3], fromRight[3], fromLeft[3];
 
-    explicit BlockSwap(const Roles& r) {
+    explicit BlockSwap(const Roles& roles) {
         for (int j = 0; j < 3; ++j) {
-            keep[j] = load16(r.keep + 16 * j);
-            fromRight[j] = load16(r.fromRight + 16 * j);
-            fromLeft[j] = load16(r.fromLeft + 16 * j);
+            keep[j] = load16(roles.keep + 16 * j);
+            fromRight[j] = load16(roles.fromRight + 16 * j);
+            fromLeft[j] = load16(roles.fromLeft + 16 * j);
         }
     }
     // The block at p, swapped; reads p - 2 to p + 50, of which the masks use p to p + 48.
@@ -216,14 +237,14 @@ void swapRedBlue(unsigned char* pixels, std::uint64_t size, int n) {
         std::swap(pixels[i], pixels[i + 2]);
 }
 
-int decodeTGA(const char* path, Textura* tex) {
+int decodeTGA(const char* path, Textura* tex, int maxSide) {
     int result = 0;
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = openImage(path);
     if (!f) {
         std::printf("No se encontro el archivo %s\n", path);
         std::fflush(stdout);
     } else {
-        result = decodeOpen(f, tex);
+        result = decodeOpen(f, tex, maxSide);
         std::fclose(f);
     }
     if (result != 1) tex->datos = nullptr;

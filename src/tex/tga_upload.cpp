@@ -18,7 +18,9 @@ void uploadTexture(Textura* tex) {
 }
 
 int cargarTGA(const char* path, Textura* tex) {
-    const int result = decodeTGA(path, tex);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int result = decodeTGA(path, tex, largest);
     if (result == 1) uploadTexture(tex);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "tga.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,8 @@ struct Expected {
     std::uint64_t pixelBytes = 0;
 };
 
-Expected expected(const unsigned char* b, std::size_t n) {
+// What a load gives where GL takes textures up to `largest` on a side.
+Expected expected(const unsigned char* b, std::size_t n, int largest) {
     static const unsigned char leadIn[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     Expected e;
     if (n < 18 || std::memcmp(b, leadIn, 12) != 0) return e;
@@ -35,7 +37,8 @@ Expected expected(const unsigned char* b, std::size_t n) {
     if (e.ancho == 0 || e.alto == 0 || (depth != 24 && depth != 32)) return e;
     e.bits = depth;
     e.pixelBytes = std::uint64_t(e.ancho) * std::uint64_t(e.alto) * std::uint64_t(depth / 8);
-    e.result = n - 18 >= e.pixelBytes ? 1 : -1;
+    const bool takeable = e.ancho <= largest && e.alto <= largest;
+    e.result = takeable && n - 18 >= e.pixelBytes ? 1 : -1;
     return e;
 }
 
@@ -84,18 +87,19 @@ void checkLoaded(std::string& wrong, const Textura& tex, const Expected& e,
          "uploaded bytes differ from the pixels");
 }
 
-} // namespace
-
-std::string checkTgaLoad(const char* path, const unsigned char* bytes, std::size_t size,
-                         int* result) {
-    const Expected e = expected(bytes, size);
+std::string checkAt(const char* path, const unsigned char* bytes, std::size_t size, int largest,
+                    int* result) {
+    const Expected e = expected(bytes, size, largest);
     glrec::reset();
+    glrec::setMaxTextureSize(largest);
     Textura tex{gOldBuffer, kOldBits, kOldSize, kOldSize, kOldId};
     const std::uint64_t fdsBefore = openFds();
     const int got = cargarTGA(path, &tex);
     *result = got;
 
     std::string wrong;
+    note(wrong, glrec::takeFirst(glrec::Op::GetInteger, GL_MAX_TEXTURE_SIZE),
+         "the largest texture not asked for first");
     note(wrong, got == 1 || got == 0 || got == -1, "result " + num(got) + " is not 1, 0 or -1");
     note(wrong, got == e.result, "result " + num(got) + ", expected " + num(e.result));
     note(wrong, openFds() == fdsBefore, "file left open");
@@ -112,5 +116,21 @@ std::string checkTgaLoad(const char* path, const unsigned char* bytes, std::size
     }
     if (got == 1 && tex.datos != gOldBuffer) std::free(tex.datos);
     glrec::reset();
+    return wrong;
+}
+
+} // namespace
+
+std::string checkTgaLoad(const char* path, const unsigned char* bytes, std::size_t size,
+                         int* result) {
+    const Expected any = expected(bytes, size, kTgaAnySide);
+    if (any.bits == kOldBits) return checkAt(path, bytes, size, kTgaAnySide, result);
+    // An accepted header is loaded where GL takes its larger side exactly, then where GL takes
+    // one texel less, which must fail before the pixels are read.
+    const int side = std::max(any.ancho, any.alto);
+    std::string wrong = checkAt(path, bytes, size, side, result);
+    int below = 0;
+    const std::string tooLarge = checkAt(path, bytes, size, side - 1, &below);
+    note(wrong, tooLarge.empty(), "where GL takes " + num(side - 1) + ": " + tooLarge);
     return wrong;
 }

@@ -14,6 +14,7 @@ static void (*g_keyboard)(unsigned char, int, int) = nullptr;
 static std::string g_title;
 static GLuint g_nextName = 1;
 static GLint g_unpackAlign = 4;
+static GLint g_maxTextureSize = kMaxTextureSize;
 
 std::vector<Call>& calls() {
     return g_calls;
@@ -23,6 +24,17 @@ void reset() {
     g_calls.clear();
     g_nextName = 1;
     g_unpackAlign = 4;
+    g_maxTextureSize = kMaxTextureSize;
+}
+
+void setMaxTextureSize(int side) {
+    g_maxTextureSize = side;
+}
+
+bool takeFirst(Op op, unsigned e0) {
+    if (g_calls.empty() || g_calls.front().op != op || g_calls.front().e[0] != e0) return false;
+    g_calls.erase(g_calls.begin());
+    return true;
 }
 
 std::size_t Block::vertices() const {
@@ -128,7 +140,8 @@ const char* name(Op op) {
                                   "GlutDisplayFunc",
                                   "GlutKeyboardFunc",
                                   "GlutMainLoop",
-                                  "Other"};
+                                  "Other",
+                                  "GetInteger"};
     return names[static_cast<int>(op)];
 }
 
@@ -360,6 +373,12 @@ void glPolygonMode(GLenum face, GLenum mode) {
 }
 void glLineWidth(GLfloat w) {
     addF(Op::LineWidth, {w});
+}
+// Only GL_MAX_TEXTURE_SIZE is answered; any other name leaves the value alone and records 0.
+void glGetIntegerv(GLenum pname, GLint* params) {
+    const bool known = pname == GL_MAX_TEXTURE_SIZE;
+    if (known) *params = g_maxTextureSize;
+    addE(Op::GetInteger, pname, known ? static_cast<unsigned>(g_maxTextureSize) : 0u);
 }
 GLenum glGetError() {
     return GL_NO_ERROR;

@@ -52,7 +52,8 @@ enum class Op {
     GlutDisplayFunc,
     GlutKeyboardFunc,
     GlutMainLoop,
-    Other
+    Other,
+    GetInteger // after Other, so that the kinds recorded before it keep their numbers
 };
 
 struct Call {
@@ -91,6 +92,13 @@ void paint();
 void press(unsigned char key, int x = 0, int y = 0);
 // The title given to glutCreateWindow, "" before it was called.
 const std::string& windowTitle();
+
+// What glGetIntegerv gives for GL_MAX_TEXTURE_SIZE, until the next reset() puts back
+// kMaxTextureSize. Every glGetIntegerv is recorded with its name and the value it gave.
+constexpr int kMaxTextureSize = 16384;
+void setMaxTextureSize(int side);
+// Removes the first recorded call if it is `op` with `e0` as its first argument; true when it was.
+bool takeFirst(Op op, unsigned e0);
 
 // A readable dump of the stream, for failure messages.
 std::string dump(std::size_t maxCalls = 200);

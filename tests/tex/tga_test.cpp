@@ -5,10 +5,15 @@
 #include "tga.h"
 
 #include <GL/gl.h>
+#include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <future>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -57,14 +62,20 @@ struct Load {
     int fdsBefore = 0, fdsAfter = 0;
 };
 
-Load load(const std::string& path, Textura* tex) {
+// One load through the recording layer, GL taking textures up to `largest` on a side. Every load
+// asks for that first, once; the query is checked and taken off, so the stream left is the
+// loader's own.
+Load load(const std::string& path, Textura* tex, int largest = glrec::kMaxTextureSize) {
     glrec::reset();
+    glrec::setMaxTextureSize(largest);
     Load l;
     l.out = captureStdout([&] {
         l.fdsBefore = openFds();
         l.result = cargarTGA(path.c_str(), tex);
         l.fdsAfter = openFds();
     });
+    EXPECT_TRUE(glrec::takeFirst(Op::GetInteger, GL_MAX_TEXTURE_SIZE)) << glrec::dump();
+    EXPECT_EQ(glrec::count(Op::GetInteger), 0u) << glrec::dump();
     return l;
 }
 
@@ -105,20 +116,28 @@ void expectUpload(unsigned name, GLenum format, int w, int h, const Bytes& rgb) 
     }
 }
 
+bool writeAll(int fd, const Bytes& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // The read end of a pipe, as a path the loader can open, fed by a thread so that more bytes
-// than the pipe holds can flow.
+// than the pipe holds can flow. An endless source goes on with zeros after the bytes until
+// nobody is left to read them.
 class PipeSource {
   public:
-    explicit PipeSource(Bytes bytes) {
+    explicit PipeSource(Bytes bytes, bool endless = false) {
         std::signal(SIGPIPE, SIG_IGN);
         EXPECT_EQ(pipe(fds_), 0);
-        writer_ = std::thread([fd = fds_[1], b = std::move(bytes)] {
-            std::size_t done = 0;
-            while (done < b.size()) {
-                const ssize_t n = write(fd, b.data() + done, b.size() - done);
-                if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
-            }
+        writer_ = std::thread([fd = fds_[1], b = std::move(bytes), endless] {
+            const Bytes zeros(64 * 1024, 0);
+            if (writeAll(fd, b))
+                while (endless && writeAll(fd, zeros)) {
+                }
             close(fd);
         });
     }
@@ -383,6 +402,48 @@ TEST_F(TgaLoad, ADirectoryIsNotAnImage) {
     EXPECT_EQ(l.fdsAfter, l.fdsBefore);
 }
 
+// GL takes textures up to its largest side: an image that fits loads as before; one a texel wider
+// or higher fails as a short file does, with its sizes and depth stored, although all its pixels
+// are in the file.
+TEST_F(TgaLoad, AnImageLargerThanTheLargestTextureFailsAsAShortOne) {
+    const struct {
+        const char* what;
+        int largest, w, h, depth, result;
+    } cases[] = {
+        {"as wide as the largest texture", 8, 8, 1, 24, 1},
+        {"as high", 8, 1, 8, 32, 1},
+        {"a square of the largest side", 8, 8, 8, 32, 1},
+        {"one wider", 8, 9, 1, 24, -1},
+        {"one higher", 8, 2, 9, 32, -1},
+        {"one wider and one higher", 8, 9, 9, 24, -1},
+        {"300 wide where GL takes 256", 256, 300, 2, 24, -1},
+        {"a GL that takes no texture", 0, 1, 1, 24, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = c.depth / 8;
+        const Bytes pixels = pattern(static_cast<std::size_t>(c.w) * c.h * n);
+        writeFile(file("img.tga"), tgaHeader(c.w, c.h, c.depth) + pixels);
+        Textura tex = usedRecord();
+        const Load l = load(file("img.tga"), &tex, c.largest);
+        EXPECT_EQ(l.result, c.result);
+        EXPECT_EQ(l.fdsAfter, l.fdsBefore) << "file left open";
+        EXPECT_EQ(tex.ancho, c.w);
+        EXPECT_EQ(tex.alto, c.h);
+        EXPECT_EQ(tex.bits, c.depth);
+        if (c.result == 1) {
+            EXPECT_EQ(l.out, "");
+            expectUpload(1, c.depth == 24 ? GL_RGB : GL_RGBA, c.w, c.h, toRgb(pixels, n));
+            std::free(tex.datos);
+        } else {
+            EXPECT_EQ(l.out, "Error leyendo imagen\n");
+            EXPECT_EQ(tex.datos, nullptr);
+            EXPECT_EQ(tex.id, 77u);
+            EXPECT_TRUE(glrec::calls().empty()) << glrec::dump();
+        }
+    }
+}
+
 // ---- streams --------------------------------------------------------------------------------
 
 TEST(TgaStream, PipesAreReadInGrowingChunksWithTheSameResults) {
@@ -443,6 +504,103 @@ TEST(TgaStream, PipesAreReadInGrowingChunksWithTheSameResults) {
     }
 }
 
+// Runs the load on a thread of its own. A load still waiting after 10 s is the fault looked for;
+// `release` then gives it what it waits for, so that the test ends and reports it.
+Load loadUnlessItWaits(const std::string& path, Textura* tex, const std::function<void()>& release,
+                       bool* waited) {
+    auto pending = std::async(std::launch::async, [&] { return load(path, tex); });
+    *waited = pending.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    if (*waited) release();
+    return pending.get();
+}
+
+// A writer already waiting in open when the loader arrives, as `cat img.tga > fifo &` is.
+class WaitingWriter {
+  public:
+    WaitingWriter(const std::string& fifo, Bytes bytes)
+        : thread_([this, fifo, b = std::move(bytes)] {
+              tid_ = static_cast<pid_t>(syscall(SYS_gettid));
+              const int fd = open(fifo.c_str(), O_WRONLY);
+              if (fd < 0) return;
+              writeAll(fd, b);
+              close(fd);
+          }) {
+        std::signal(SIGPIPE, SIG_IGN);
+        // Asleep once it is in open: nothing else it does before can sleep.
+        for (int i = 0; i < 10000 && !asleep(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~WaitingWriter() { thread_.join(); }
+
+  private:
+    bool asleep() const {
+        if (tid_ == 0) return false;
+        std::ifstream in("/proc/self/task/" + std::to_string(tid_) + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), {});
+        const auto end = stat.rfind(") ");
+        return end != std::string::npos && stat.compare(end + 2, 1, "S") == 0;
+    }
+    std::atomic<pid_t> tid_{0};
+    std::thread thread_;
+};
+
+// A named FIFO with no writer, or a terminal where nothing was typed, ends at once as an empty
+// file does; a FIFO whose writer is already there is read in full as before.
+TEST_F(TgaLoad, FifosAndTerminalsAreOpenedWithoutWaitingForData) {
+    bool waited = false;
+    {
+        SCOPED_TRACE("a FIFO with no writer");
+        ASSERT_EQ(mkfifo(file("fifo.tga").c_str(), 0600), 0);
+        Textura tex = usedRecord();
+        const Load l = loadUnlessItWaits(
+            file("fifo.tga"), &tex,
+            [&] { close(open(file("fifo.tga").c_str(), O_WRONLY | O_NONBLOCK)); }, &waited);
+        EXPECT_FALSE(waited) << "the load waited for a writer";
+        EXPECT_EQ(l.result, 0);
+        EXPECT_EQ(l.out, "");
+        EXPECT_EQ(tex.ancho, -7);
+        EXPECT_EQ(tex.datos, nullptr);
+        EXPECT_EQ(l.fdsAfter, l.fdsBefore) << "file left open";
+    }
+    {
+        SCOPED_TRACE("a terminal with nothing typed");
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        Textura tex = usedRecord();
+        // Closing the terminal's other side ends a read that waits on it.
+        const Load l = loadUnlessItWaits(
+            ptsname(master), &tex,
+            [&] {
+                close(master);
+                master = -1;
+            },
+            &waited);
+        if (master >= 0) close(master);
+        EXPECT_FALSE(waited) << "the load waited for typing";
+        EXPECT_EQ(l.result, 0);
+        EXPECT_EQ(l.out, "");
+        EXPECT_EQ(tex.datos, nullptr);
+        EXPECT_EQ(l.fdsAfter, l.fdsBefore) << "file left open";
+    }
+    {
+        SCOPED_TRACE("a FIFO whose writer waits for a reader");
+        ASSERT_EQ(mkfifo(file("fed.tga").c_str(), 0600), 0);
+        const Bytes pixels = pattern(256 * 256 * 3);
+        WaitingWriter writer(file("fed.tga"), tgaHeader(256, 256, 24) + pixels);
+        Textura tex{};
+        const Load l = load(file("fed.tga"), &tex);
+        EXPECT_EQ(l.result, 1);
+        EXPECT_EQ(l.out, "");
+        const Bytes rgb = toRgb(pixels, 3);
+        ASSERT_NE(tex.datos, nullptr);
+        EXPECT_EQ(Bytes(tex.datos, tex.datos + rgb.size()), rgb);
+        expectUpload(1, GL_RGB, 256, 256, rgb);
+        std::free(tex.datos);
+    }
+}
+
 // ---- memory ---------------------------------------------------------------------------------
 
 struct Outcome {
@@ -455,7 +613,7 @@ struct Outcome {
 // Loads path in a child whose address space is capped 512 MiB above what it already uses: a
 // load that tries to reserve gigabytes fails there, instead of succeeding lazily as it would
 // where memory is overcommitted.
-Outcome loadWithCappedMemory(const std::string& path) {
+Outcome loadWithCappedMemory(const std::string& path, int largest = glrec::kMaxTextureSize) {
     Outcome o{};
     int p[2];
     if (pipe(p) != 0) return o;
@@ -470,6 +628,7 @@ Outcome loadWithCappedMemory(const std::string& path) {
         const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (512ul << 20);
         const rlimit lim{cap, cap};
         setrlimit(RLIMIT_AS, &lim);
+        glrec::setMaxTextureSize(largest);
         Textura tex = usedRecord();
         const std::string out = captureStdout([&] { o.result = cargarTGA(path.c_str(), &tex); });
         o.datosNull = tex.datos == nullptr;
@@ -520,18 +679,46 @@ TEST_F(TgaMemory, AHeaderLyingAboutItsSizeReservesNoMemory) {
     close(p[0]);
 }
 
-// A sparse file that really holds 65535 x 65535 x 4 pixel bytes passes the size check, so the
-// capped allocation is what fails.
+// A sparse file that really holds 65535 x 65535 x 4 pixel bytes passes the size check, and a GL
+// that takes any size passes it on, so the capped allocation is what fails.
 TEST_F(TgaMemory, AnAllocationThatFailsIsReported) {
     writeFile(file("huge.tga"), tgaHeader(65535, 65535, 32));
     std::filesystem::resize_file(file("huge.tga"), 18 + 17179344900ull);
-    const Outcome o = loadWithCappedMemory(file("huge.tga"));
+    const Outcome o = loadWithCappedMemory(file("huge.tga"), kTgaAnySide);
     EXPECT_EQ(o.result, -1);
     EXPECT_STREQ(o.out, "Error asignando memoria\n");
     EXPECT_TRUE(o.datosNull);
     EXPECT_EQ(o.ancho, 65535);
     EXPECT_EQ(o.alto, 65535);
     EXPECT_EQ(o.bits, 32);
+}
+
+// Images larger than GL takes whose pixels are all there, or keep coming: reserving them under the
+// capped address space would fail as "Error asignando memoria"; refused by their size, they fail
+// before anything is reserved, as short files.
+TEST_F(TgaMemory, AnImageLargerThanGLTakesIsRefusedBeforeItsPixelsAreReserved) {
+    writeFile(file("sparse.tga"), tgaHeader(32768, 16384, 32));
+    std::filesystem::resize_file(file("sparse.tga"), 18 + 32768ull * 16384 * 4);
+    PipeSource endless(tgaHeader(65535, 65535, 32), true);
+    const struct {
+        const char* what;
+        std::string path;
+        int w, h;
+    } cases[] = {
+        {"a sparse regular file of 32768 x 16384 at 32 bits", file("sparse.tga"), 32768, 16384},
+        {"a pipe announcing 65535 x 65535 at 32 bits that never ends", endless.path(), 65535,
+         65535},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = loadWithCappedMemory(c.path);
+        EXPECT_EQ(o.result, -1);
+        EXPECT_STREQ(o.out, "Error leyendo imagen\n");
+        EXPECT_TRUE(o.datosNull);
+        EXPECT_EQ(o.ancho, c.w);
+        EXPECT_EQ(o.alto, c.h);
+        EXPECT_EQ(o.bits, 32);
+    }
 }
 
 } // namespace

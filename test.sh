@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: unit, recorded-GL and end-to-end under Xvfb.
+# Builds everything and runs the whole test suite: unit, recorded-GL and end-to-end under Xvfb,
+# the install and package checks, then the sanitized rerun and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
-ensure_packages
+ensure_packages "${KENDO_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

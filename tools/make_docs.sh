@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 docs=$root/docs
 tools=$root/tools
 . "$tools/deps.sh"
-ensure_packages gnuplot-nox
+ensure_packages gnuplot-nox imagemagick
 # a stand-in convert may come first on PATH; the real ImageMagick one is in /usr/bin
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert

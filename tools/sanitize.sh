@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the unit and recording-layer tests with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs them; any finding fails the run. The end-to-end tests (tests/e2e,
-# tests/xdrive, tests/install) run the real programs under Xvfb, where the GL driver's own
-# allocations would count as leaks, and are left out, and so is tests/memcheck:
+# tests/xdrive, tests/install, tests/package, tests/readme) run the real programs under Xvfb, where
+# the GL driver's own allocations would count as leaks, and are left out, and so is tests/memcheck:
 # valgrind cannot run a sanitized binary. KENDO_SANITIZE_SKIP names more test folders to leave out;
 # the compiler is g++ unless KENDO_SANITIZE_CXX names one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-asan
-skip=" e2e xdrive memcheck install ${KENDO_SANITIZE_SKIP:-} "
+skip=" e2e xdrive memcheck install package readme ${KENDO_SANITIZE_SKIP:-} "
 jobs=$(nproc)
 
 # A compiler whose sanitizer runtime is installed: g++ needs libasan and libubsan (they come with

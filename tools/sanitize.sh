@@ -69,9 +69,11 @@ total=0
 failed=0
 log=$build/sanitize-ctest.log
 : >"$log"
+rm -f "$build"/junit-*.xml
 for area in "${areas[@]}"; do
   status=0
-  out=$(ctest --test-dir "$build/tests/$area" --output-on-failure -j"$jobs" 2>&1) || status=$?
+  out=$(ctest --test-dir "$build/tests/$area" --output-on-failure -j"$jobs" \
+    --output-junit "$PWD/$build/junit-$area.xml" 2>&1) || status=$?
   printf '%s\n' "$out" >>"$log"
   n=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' <<<"$out")
   bad=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' <<<"$out")
@@ -81,7 +83,8 @@ for area in "${areas[@]}"; do
   # ctest failing without a failed test: no tests found, or a test that could not start.
   [ "$status" -eq 0 ] || [ "${bad:-0}" -gt 0 ] || failed=$((failed + 1))
 done
-echo "Sanitized run: $total tests, $failed failed (log: $log)"
+read -r passed _ skipped < <(tools/test_counts.sh "$build"/junit-*.xml)
+echo "Sanitized run: $total tests, $passed passed, $failed failed, $skipped skipped (log: $log)"
 if [ "$failed" -ne 0 ]; then
   grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error|\*\*\*Failed|Failed  |SUMMARY' "$log" |
     head -n 20 >&2 || true

@@ -1,8 +1,15 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
-# Sourced by run.sh and test.sh; `ensure_packages pkg...` adds packages to the base set.
+# Sourced by run.sh, test.sh and the tools; `ensure_packages pkg...` adds packages to the base set,
+# which is what building and running the programs need.
 KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
-  libgl1-mesa-dri libgtest-dev libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth
-  imagemagick valgrind libc6-dbg gnuplot-nox)
+  libgl1-mesa-dri libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth)
+# Building the Debian package: dpkg-shlibdeps for its dependencies, file for CPack to find the
+# programs among the files.
+KENDO_DEB_PACKAGES=(dpkg-dev file)
+# The tests, besides the base set: GoogleTest, the picture and chart tools, the memory checker, and
+# the package checks (lintian, desktop-file-validate, man and col).
+KENDO_TEST_PACKAGES=(libgtest-dev imagemagick valgrind libc6-dbg gnuplot-nox "${KENDO_DEB_PACKAGES[@]}"
+  lintian desktop-file-utils man-db bsdextrautils)
 
 ensure_packages() {
   local missing=() p

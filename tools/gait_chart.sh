@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Charts one cycle of a generator's joint curves: tools/gait_chart.sh PROGRAM GENERATOR OUT.png
-# (PROGRAM kendo_scene|kendo_plain|kendo_poser, GENERATOR walk|run|strike). Needs gnuplot.
-# Builds kendo_gait into build/ (or $KENDO_BUILD) first.
+# (PROGRAM kendo_scene|kendo_plain|kendo_poser, GENERATOR walk|run|strike). Installs gnuplot
+# (gnuplot-nox) when it is missing and builds kendo_gait into build/ (or $KENDO_BUILD) first.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: tools/gait_chart.sh PROGRAM GENERATOR OUT.png" >&2
@@ -10,7 +10,8 @@ fi
 prog=$1 gen=$2 out=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KENDO_BUILD:-$root/build}
-command -v gnuplot >/dev/null || { echo "gait_chart.sh: needs gnuplot (apt-get install gnuplot-nox)" >&2; exit 1; }
+. "$root/tools/deps.sh"
+ensure_packages gnuplot-nox
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target kendo_gait_tool >/dev/null
 

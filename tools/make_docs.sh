@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 docs=$root/docs
 tools=$root/tools
 . "$tools/deps.sh"
-ensure_packages gnuplot-nox
+ensure_packages gnuplot-nox imagemagick
 # The tools use Debian's ImageMagick, in /usr/bin.
 convert=/usr/bin/convert
 tmp=$(mktemp -d)

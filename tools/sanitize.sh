@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # Builds the unit and recording-layer tests with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs them; any finding fails the run. The end-to-end tests (tests/e2e,
-# tests/xdrive, tests/install) run the real programs under Xvfb, where the GL driver's own
-# allocations would count as leaks, and are left out, and so is tests/memcheck:
+# tests/xdrive, tests/install, tests/package, tests/readme) run the real programs under Xvfb, where
+# the GL driver's own allocations would count as leaks, and are left out, and so is tests/memcheck:
 # valgrind cannot run a sanitized binary. KENDO_SANITIZE_SKIP names more test folders to leave out;
 # the compiler is g++ unless KENDO_SANITIZE_CXX names one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-asan
-# tests/frames compares with digests of the release build (g++ -O3): built otherwise, without
-# the vectorised code of -O3, some results round differently in their last bit.
-skip=" e2e xdrive memcheck install frames ${KENDO_SANITIZE_SKIP:-} "
+skip=" e2e xdrive memcheck install package readme ${KENDO_SANITIZE_SKIP:-} "
 jobs=$(nproc)
 
 # A compiler whose sanitizer runtime is installed: g++ needs libasan and libubsan (they come with
@@ -71,9 +69,11 @@ total=0
 failed=0
 log=$build/sanitize-ctest.log
 : >"$log"
+rm -f "$build"/junit-*.xml
 for area in "${areas[@]}"; do
   status=0
-  out=$(ctest --test-dir "$build/tests/$area" --output-on-failure -j"$jobs" 2>&1) || status=$?
+  out=$(ctest --test-dir "$build/tests/$area" --output-on-failure -j"$jobs" \
+    --output-junit "$PWD/$build/junit-$area.xml" 2>&1) || status=$?
   printf '%s\n' "$out" >>"$log"
   n=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' <<<"$out")
   bad=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' <<<"$out")
@@ -83,7 +83,8 @@ for area in "${areas[@]}"; do
   # ctest failing without a failed test: no tests found, or a test that could not start.
   [ "$status" -eq 0 ] || [ "${bad:-0}" -gt 0 ] || failed=$((failed + 1))
 done
-echo "Sanitized run: $total tests, $failed failed (log: $log)"
+read -r passed _ skipped < <(tools/test_counts.sh "$build"/junit-*.xml)
+echo "Sanitized run: $total tests, $passed passed, $failed failed, $skipped skipped (log: $log)"
 if [ "$failed" -ne 0 ]; then
   grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error|\*\*\*Failed|Failed  |SUMMARY' "$log" |
     head -n 20 >&2 || true

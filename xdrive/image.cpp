@@ -1,4 +1,4 @@
-// Captured pictures: comparison, brightness and PNG output.
+// Captured pictures: comparison, brightness, PNG output and input.
 #include "xdrive.h"
 #include <png.h>
 
@@ -49,6 +49,20 @@ void Image::savePng(const std::string& path) const {
     png.format = PNG_FORMAT_RGB;
     if (!png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 3 * width, nullptr))
         throw Error("cannot write " + path + ": " + png.message);
+}
+
+Image Image::loadPng(const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) throw Error("cannot read " + path);
+    png.format = PNG_FORMAT_RGB;
+    Image img;
+    img.width = png.width;
+    img.height = png.height;
+    img.pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr))
+        throw Error("cannot decode " + path + ": " + png.message);
+    return img;
 }
 
 } // namespace xdrive

@@ -95,7 +95,8 @@ struct Image {
     long differingPixels(const Image& other) const;
     // Mean Rec. 709 luma of the stored values, 0 (black) to 1 (white).
     double meanBrightness() const;
-    void savePng(const std::string& path) const; // throws Error
+    void savePng(const std::string& path) const;   // throws Error
+    static Image loadPng(const std::string& path); // any PNG, as RGB; throws Error
 };
 
 // One connection to an X server; X errors are recorded and reported as Error, never fatal.

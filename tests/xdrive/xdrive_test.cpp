@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <png.h>
 
 namespace fs = std::filesystem;
 using namespace xdrive;
@@ -31,18 +30,7 @@ struct TempDir {
 };
 
 Image readPng(const fs::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        throw Error("cannot read " + path.string());
-    png.format = PNG_FORMAT_RGB;
-    Image img;
-    img.width = png.width;
-    img.height = png.height;
-    img.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, img.pixels.data(), 0, nullptr))
-        throw Error("cannot decode " + path.string());
-    return img;
+    return Image::loadPng(path.string());
 }
 
 bool processGone(pid_t pid) {
@@ -262,7 +250,7 @@ TEST(ImageHelpers, DifferingPixelsAndBrightness) {
     EXPECT_NEAR(half.meanBrightness(), 0.5, 1e-9);
 }
 
-TEST(ImageHelpers, SavePngWritesThePixelsExactly) {
+TEST(ImageHelpers, SavePngWritesThePixelsExactlyAndLoadPngReadsThemBack) {
     TempDir dir;
     Image img;
     img.width = 3;
@@ -272,6 +260,9 @@ TEST(ImageHelpers, SavePngWritesThePixelsExactly) {
     img.savePng((dir.path / "x.png").string());
     EXPECT_EQ(readPng(dir.path / "x.png"), img);
     EXPECT_THROW(img.savePng((dir.path / "no" / "x.png").string()), Error);
+    std::ofstream(dir.path / "bad.png") << "not a picture";
+    EXPECT_THROW(readPng(dir.path / "bad.png"), Error);
+    EXPECT_THROW(readPng(dir.path / "none.png"), Error);
 }
 
 TEST(OpenWatch, RecordsTheFilesAProgramOpened) {
@@ -287,10 +278,12 @@ TEST(OpenWatch, RecordsTheFilesAProgramOpened) {
 
 #ifdef KENDO_SNAPSHOT
 // Runs the snapshot tool on the probe; gives its exit status.
-int snapshot(const TempDir& dir, std::vector<std::string> args, std::string* err = nullptr) {
+int snapshot(const TempDir& dir, std::vector<std::string> args, std::string* err = nullptr,
+             std::string* out = nullptr) {
     Program tool(KENDO_SNAPSHOT, args, dir.path.string(), "");
     auto status = tool.waitExit(Millis(60000));
     if (err) *err = tool.stderrText();
+    if (out) *out = tool.stdoutText();
     return status.value_or(-1);
 }
 
@@ -316,6 +309,28 @@ TEST(Snapshot, EmptyScriptGivesTheFirstFrameAndTheProgramsFolderIsItsDefaultWork
     ASSERT_EQ(snapshot(dir, {"--title", "xdrive probe", XDRIVE_PROBE, "", "first.png"}), 0);
     EXPECT_EQ(readPng(dir.path / "first.png").differingPixels(Image::filled(probeW, probeH, grey)),
               0);
+}
+
+// With --echo the program's own lines come first, then where the picture is; without, only that.
+TEST(Snapshot, EchoGivesTheProgramsOutputBeforeThePicturesPath) {
+    NEED_XVFB();
+    for (bool echo : {true, false}) {
+        TempDir dir;
+        std::vector<std::string> args = {"--title", "xdrive probe", XDRIVE_PROBE, "r", "o.png"};
+        if (echo) args.insert(args.begin(), "--echo");
+        std::string err, out;
+        ASSERT_EQ(snapshot(dir, args, &err, &out), 0) << err;
+        const auto key = out.find("key r\n"), saved = out.find("kendo_snapshot: saved o.png");
+        ASSERT_NE(saved, std::string::npos) << out;
+        if (echo) {
+            EXPECT_LT(out.find("xdrive probe in "), key) << out;
+            EXPECT_LT(key, saved) << out;
+            EXPECT_NE(err.find("probe ready"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(key, std::string::npos) << out;
+            EXPECT_EQ(err, "");
+        }
+    }
 }
 
 TEST(Snapshot, AnimatedGifOfThePerKeyFrames) {

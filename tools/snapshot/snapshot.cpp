@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -13,7 +14,7 @@ using xdrive::Millis;
 namespace {
 
 const char* usage =
-    "usage: kendo_snapshot [--every] [--gif OUT.gif] [--dir WORKDIR] [--title TITLE]\n"
+    "usage: kendo_snapshot [--every] [--gif OUT.gif] [--echo] [--dir WORKDIR] [--title TITLE]\n"
     "                      [--timeout SECONDS] PROGRAM \"KEYS\" OUT.png\n"
     "  Runs PROGRAM in a private Xvfb with WORKDIR as its working directory (default: the\n"
     "  program's folder), waits for its window titled TITLE (default \"ORVANTE - Proyecto\n"
@@ -22,10 +23,12 @@ const char* usage =
     "  the program to exit with status 0.\n"
     "  --every    also saves OUT-001.png, OUT-002.png, ... one picture after each key\n"
     "  --gif      also saves an animated GIF of the first frame and one frame per key\n"
+    "  --echo     prints what the program printed (stdout, then stderr) once it has ended,\n"
+    "             before the lines naming the saved files\n"
     "  --timeout  how long each wait may take (default 20 seconds)\n";
 
 struct Options {
-    bool every = false;
+    bool every = false, echo = false;
     std::string gif, dir, title = "ORVANTE - Proyecto TX61R";
     Millis timeout{20000};
     std::string program, keys, out;
@@ -42,6 +45,8 @@ Options parse(int argc, char** argv) {
         };
         if (a == "--every")
             o.every = true;
+        else if (a == "--echo")
+            o.echo = true;
         else if (a == "--gif")
             o.gif = value();
         else if (a == "--dir")
@@ -116,6 +121,7 @@ int run(const Options& o) {
         auto status = program.waitExit(Millis(0));
         return status ? " (it exited with status " + std::to_string(*status) + ")" : "";
     };
+    std::ostringstream saved; // said once the program has ended, after its own output
     try {
         xdrive::Connection dpy(xvfb.display());
         auto win = xdrive::findWindow(dpy, o.title, o.timeout, &program);
@@ -132,14 +138,14 @@ int run(const Options& o) {
         }
         xdrive::Image last = xdrive::captureSettled(dpy, *win, program, o.timeout);
         last.savePng(o.out);
-        std::cout << "kendo_snapshot: saved " << o.out << " (" << last.width << "x" << last.height
-                  << ", after " << keys.size() << " keys)\n";
+        saved << "kendo_snapshot: saved " << o.out << " (" << last.width << "x" << last.height
+              << ", after " << keys.size() << " keys)\n";
         if (o.every && !keys.empty())
-            std::cout << "kendo_snapshot: saved " << framePath(o.out, 1) << " to "
-                      << framePath(o.out, keys.size()) << "\n";
+            saved << "kendo_snapshot: saved " << framePath(o.out, 1) << " to "
+                  << framePath(o.out, keys.size()) << "\n";
         if (!o.gif.empty()) {
             makeGif(frames, o.gif);
-            std::cout << "kendo_snapshot: saved " << o.gif << " (" << frames.size() << " frames)\n";
+            saved << "kendo_snapshot: saved " << o.gif << " (" << frames.size() << " frames)\n";
         }
         xdrive::sendKey(dpy, "q");
     } catch (const Error& e) {
@@ -148,6 +154,11 @@ int run(const Options& o) {
     auto status = program.waitExit(o.timeout);
     if (!status) throw fail("the program was still running after q");
     if (*status != 0) throw fail("the program exited with status " + std::to_string(*status));
+    if (o.echo) {
+        std::cout << program.stdoutText() << std::flush;
+        std::cerr << program.stderrText() << std::flush;
+    }
+    std::cout << saved.str();
     return 0;
 }
 

@@ -1,0 +1,102 @@
+// kendo_icon: cuts a square out of a program's picture and writes it at each icon size, as the
+// freedesktop icon theme lays its files out: OUTDIR/NxN/apps/NAME.png.
+#include "xdrive.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* usage = "usage: kendo_icon IN.png X Y SIDE OUTDIR NAME SIZE...\n"
+                    "  cuts the SIDE by SIDE square whose top left corner is (X, Y) out of IN.png\n"
+                    "  and writes it as OUTDIR/SIZExSIZE/apps/NAME.png for each SIZE\n";
+
+// The source pixels, with their weights, that one output cell covers along one axis: each cell
+// is the mean of the area it covers.
+struct Cover {
+    int first = 0;
+    std::vector<double> weights;
+};
+
+std::vector<Cover> covers(int side, int size) {
+    const double step = double(side) / size;
+    std::vector<Cover> out(size);
+    for (int i = 0; i < size; ++i) {
+        const double lo = i * step, hi = (i + 1) * step;
+        out[i].first = int(std::floor(lo));
+        for (int k = out[i].first; k < hi && k < side; ++k)
+            out[i].weights.push_back((std::min(hi, k + 1.0) - std::max(lo, double(k))) / step);
+    }
+    return out;
+}
+
+xdrive::Image cut(const xdrive::Image& in, int x0, int y0, int side, int size) {
+    const std::vector<Cover> across = covers(side, size);
+    xdrive::Image out;
+    out.width = out.height = size;
+    out.pixels.reserve(3ul * size * size);
+    for (const Cover& row : across)
+        for (const Cover& col : across) {
+            double sum[3] = {0, 0, 0};
+            for (std::size_t j = 0; j < row.weights.size(); ++j)
+                for (std::size_t i = 0; i < col.weights.size(); ++i) {
+                    const xdrive::Rgb p = in.at(x0 + col.first + int(i), y0 + row.first + int(j));
+                    const double w = row.weights[j] * col.weights[i];
+                    sum[0] += w * p.r;
+                    sum[1] += w * p.g;
+                    sum[2] += w * p.b;
+                }
+            for (double v : sum)
+                out.pixels.push_back(static_cast<unsigned char>(std::lround(std::min(v, 255.0))));
+        }
+    return out;
+}
+
+bool whole(const std::string& text, int& value) {
+    std::size_t used = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && value >= 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int x = 0, y = 0, side = 0;
+    std::vector<int> sizes;
+    bool ok =
+        argc >= 8 && whole(argv[2], x) && whole(argv[3], y) && whole(argv[4], side) && side > 0;
+    for (int i = 7; ok && i < argc; ++i) {
+        int size = 0;
+        ok = whole(argv[i], size) && size > 0;
+        sizes.push_back(size);
+    }
+    if (!ok) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    try {
+        const xdrive::Image in = xdrive::Image::loadPng(argv[1]);
+        if (x + side > in.width || y + side > in.height)
+            throw xdrive::Error("the square does not fit in the " + std::to_string(in.width) + "x" +
+                                std::to_string(in.height) + " picture");
+        for (int size : sizes) {
+            const std::string n = std::to_string(size);
+            const fs::path dir = fs::path(argv[5]) / (n + "x" + n) / "apps";
+            fs::create_directories(dir);
+            cut(in, x, y, side, size).savePng((dir / (std::string(argv[6]) + ".png")).string());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kendo_icon: %s: %s\n", argv[1], e.what());
+        return 1;
+    }
+    return 0;
+}

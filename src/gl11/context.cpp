@@ -1,0 +1,345 @@
+// The GL 1.1 layer's state machine: state changes, per-vertex work, primitive assembly, batches.
+#include "context.h"
+
+#include "texels.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+
+namespace gl11 {
+
+namespace {
+
+constexpr std::size_t kStackDepth = 32;
+
+Rgba rgba(const float* p) {
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool mipmapped(unsigned filter) {
+    return filter != GL_NEAREST && filter != GL_LINEAR;
+}
+
+} // namespace
+
+Context::Texture::Texture()
+    : minFilter(GL_NEAREST_MIPMAP_LINEAR), magFilter(GL_LINEAR), wrapS(GL_REPEAT),
+      wrapT(GL_REPEAT) {}
+
+Context::Context(Backend& out) : out_(out) {
+    textures_[0] = Texture();
+}
+
+void Context::begin(unsigned mode) {
+    if (inside_) return;
+    inside_ = true;
+    mode_ = mode;
+    block_.clear();
+}
+
+void Context::end() {
+    if (!inside_) return;
+    inside_ = false;
+    assemble();
+}
+
+void Context::normal(float x, float y, float z) {
+    normal_ = {x, y, z};
+}
+
+void Context::texCoord(float s, float t) {
+    st_[0] = s;
+    st_[1] = t;
+}
+
+const Mat3& Context::normals() {
+    if (normalsStale_) {
+        normalMatrix_ = normalMatrix(modelview_.back());
+        normalsStale_ = false;
+    }
+    return normalMatrix_;
+}
+
+void Context::vertex(float x, float y, float z) {
+    if (!inside_) return;
+    const Vec4 e = modelview_.back() * Vec4{x, y, z, 1};
+    Lit v{{e.x, e.y, e.z}, projection_.back() * e, colour_, lightingOn_, {}};
+    if (lightingOn_) {
+        v.normal = normals() * normal_;
+        const unsigned flip = flipEdges_ ? knifeEdges(lighting_, v.eye, v.normal, kKnifeEdge) : 0;
+        v.colour = shade(lighting_, v.eye, v.normal, flip);
+    }
+    if (watch_) watch_(v, lighting_);
+    block_.push_back({{v.clip.x, v.clip.y, v.clip.z, v.clip.w},
+                      {v.colour.r, v.colour.g, v.colour.b, v.colour.a},
+                      {st_[0], st_[1]}});
+}
+
+void Context::material(unsigned face, unsigned pname, const float* p) {
+    // Lighting is one-sided: only the front material is ever used.
+    if (face != GL_FRONT && face != GL_FRONT_AND_BACK) return;
+    Material& m = lighting_.front;
+    switch (pname) {
+    case GL_AMBIENT:
+        m.ambient = rgba(p);
+        break;
+    case GL_DIFFUSE:
+        m.diffuse = rgba(p);
+        break;
+    case GL_AMBIENT_AND_DIFFUSE:
+        m.ambient = m.diffuse = rgba(p);
+        break;
+    case GL_SPECULAR:
+        m.specular = rgba(p);
+        break;
+    case GL_EMISSION:
+        m.emission = rgba(p);
+        break;
+    case GL_SHININESS:
+        if (p[0] >= 0 && p[0] <= 128) m.shininess = p[0];
+        break;
+    default:
+        break;
+    }
+}
+
+void Context::light(unsigned id, unsigned pname, const float* p) {
+    if (inside_ || id < GL_LIGHT0 || id >= GL_LIGHT0 + kLights) return;
+    Light& l = lighting_.lights[id - GL_LIGHT0];
+    switch (pname) {
+    case GL_AMBIENT:
+        l.ambient = rgba(p);
+        break;
+    case GL_DIFFUSE:
+        l.diffuse = rgba(p);
+        break;
+    case GL_SPECULAR:
+        l.specular = rgba(p);
+        break;
+    case GL_POSITION:
+        l.position = modelview_.back() * Vec4{p[0], p[1], p[2], p[3]};
+        break;
+    default:
+        break;
+    }
+}
+
+void Context::enable(unsigned cap, bool on) {
+    if (inside_) return;
+    if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) {
+        lighting_.lights[cap - GL_LIGHT0].on = on;
+        return;
+    }
+    switch (cap) {
+    case GL_LIGHTING:
+        lightingOn_ = on;
+        break;
+    case GL_DEPTH_TEST:
+        depthTest_ = on;
+        break;
+    case GL_TEXTURE_2D:
+        texture2d_ = on;
+        break;
+    default:
+        break;
+    }
+}
+
+void Context::genTextures(int n, unsigned* names) {
+    if (inside_) return;
+    for (int i = 0; i < n; ++i) {
+        while (textures_.count(nextName_))
+            ++nextName_;
+        names[i] = nextName_;
+        textures_[nextName_++] = Texture();
+    }
+}
+
+void Context::bindTexture(unsigned target, unsigned name) {
+    if (inside_ || target != GL_TEXTURE_2D) return;
+    textures_.emplace(name, Texture());
+    bound_ = name;
+}
+
+void Context::texImage2D(unsigned target, int level, int internalFormat, int width, int height,
+                         int border, unsigned format, unsigned type, const void* pixels) {
+    if (inside_ || target != GL_TEXTURE_2D || level != 0 || border != 0 ||
+        type != GL_UNSIGNED_BYTE || (format != GL_RGB && format != GL_RGBA))
+        return;
+    bool keepAlpha;
+    switch (internalFormat) {
+    case 3:
+    case GL_RGB:
+    case GL_RGB8:
+        keepAlpha = false;
+        break;
+    case 4:
+    case GL_RGBA:
+    case GL_RGBA8:
+        keepAlpha = true;
+        break;
+    default:
+        return;
+    }
+    if (!powerOfTwo(width) || !powerOfTwo(height) || width > out_.maxTextureSize() ||
+        height > out_.maxTextureSize())
+        return;
+    submit();
+    const std::vector<unsigned char> rgbaBytes =
+        toRgba(static_cast<const unsigned char*>(pixels), width, height,
+               format == GL_RGB ? Texels::Rgb : Texels::Rgba, unpackAlignment_, keepAlpha);
+    Texture& t = textures_[bound_];
+    t.hasImage = true;
+    out_.image(bound_, width, height, rgbaBytes.data());
+    sendSampling(bound_, t);
+}
+
+void Context::texParameter(unsigned target, unsigned pname, float value) {
+    if (inside_ || target != GL_TEXTURE_2D) return;
+    const auto v = static_cast<unsigned>(value);
+    Texture& t = textures_[bound_];
+    switch (pname) {
+    case GL_TEXTURE_MIN_FILTER:
+        if (v == GL_NEAREST || v == GL_LINEAR || v == GL_NEAREST_MIPMAP_NEAREST ||
+            v == GL_LINEAR_MIPMAP_NEAREST || v == GL_NEAREST_MIPMAP_LINEAR ||
+            v == GL_LINEAR_MIPMAP_LINEAR)
+            t.minFilter = v;
+        break;
+    case GL_TEXTURE_MAG_FILTER:
+        if (v == GL_NEAREST || v == GL_LINEAR) t.magFilter = v;
+        break;
+    case GL_TEXTURE_WRAP_S:
+    case GL_TEXTURE_WRAP_T:
+        if (v != GL_REPEAT && v != GL_CLAMP) return;
+        (pname == GL_TEXTURE_WRAP_S ? t.wrapS : t.wrapT) = v;
+        break;
+    default:
+        return;
+    }
+    if (t.hasImage) {
+        submit();
+        sendSampling(bound_, t);
+    }
+}
+
+// GL_CLAMP goes as GL_CLAMP_TO_EDGE: with no border the two differ only where GL_LINEAR blends
+// in the border colour. A mipmapped minifying filter never reaches here: such a texture is
+// incomplete and not sampled.
+void Context::sendSampling(unsigned name, const Texture& t) {
+    const auto wrap = [](unsigned w) { return w == GL_CLAMP ? GL_CLAMP_TO_EDGE : w; };
+    out_.sampling(name, mipmapped(t.minFilter) ? GL_NEAREST : t.minFilter, t.magFilter,
+                  wrap(t.wrapS), wrap(t.wrapT));
+}
+
+void Context::pixelStore(unsigned pname, int value) {
+    if (inside_) return;
+    if (pname == GL_UNPACK_ALIGNMENT && (value == 1 || value == 2 || value == 4 || value == 8))
+        unpackAlignment_ = value;
+}
+
+void Context::matrixMode(unsigned mode) {
+    if (inside_) return;
+    if (mode == GL_MODELVIEW || mode == GL_PROJECTION) projectionMode_ = mode == GL_PROJECTION;
+}
+
+void Context::pushMatrix() {
+    if (inside_ || stack().size() >= kStackDepth) return;
+    stack().push_back(stack().back());
+}
+
+void Context::popMatrix() {
+    if (inside_ || stack().size() <= 1) return;
+    stack().pop_back();
+    normalsStale_ = true;
+}
+
+void Context::loadIdentity() {
+    if (inside_) return;
+    stack().back() = Mat4::identity();
+    normalsStale_ = true;
+}
+
+void Context::multMatrix(const Mat4& m) {
+    if (inside_) return;
+    stack().back() = stack().back() * m;
+    normalsStale_ = true;
+}
+
+void Context::clear(unsigned mask) {
+    if (inside_) return;
+    submit();
+    out_.clear((mask & GL_COLOR_BUFFER_BIT) != 0, (mask & GL_DEPTH_BUFFER_BIT) != 0);
+}
+
+void Context::flush() {
+    if (inside_) return;
+    submit();
+    out_.flush();
+}
+
+void Context::shadeModel(unsigned mode) {
+    if (inside_) return;
+    if (mode == GL_FLAT || mode == GL_SMOOTH) flat_ = mode == GL_FLAT;
+}
+
+bool Context::integer(unsigned pname, int* value) {
+    if (inside_ || pname != GL_MAX_TEXTURE_SIZE) return false;
+    *value = out_.maxTextureSize();
+    return true;
+}
+
+bool Context::texturing(unsigned* name) const {
+    const auto t = textures_.find(bound_);
+    *name = bound_;
+    return texture2d_ && t->second.hasImage && !mipmapped(t->second.minFilter);
+}
+
+// Quads become two triangles each, (v0 v1 v2) (v0 v2 v3); a line strip its segments. Leftover
+// vertices of an unfinished quad are dropped, as GL drops them. Flat shading gives each
+// primitive the colour of its last vertex.
+void Context::assemble() {
+    Shape shape;
+    if (mode_ == GL_QUADS)
+        shape = Shape::Triangles;
+    else if (mode_ == GL_LINE_STRIP)
+        shape = Shape::Lines;
+    else
+        return;
+    const int n = static_cast<int>(block_.size());
+    const int first = static_cast<int>(vertices_.size());
+    const auto emit = [&](int i, int provoking) {
+        vertices_.push_back(block_[i]);
+        if (flat_) std::copy_n(block_[provoking].rgba, 4, vertices_.back().rgba);
+    };
+    if (shape == Shape::Triangles) {
+        for (int q = 0; q + 3 < n; q += 4)
+            for (int i : {q, q + 1, q + 2, q, q + 2, q + 3})
+                emit(i, q + 3);
+    } else {
+        for (int i = 0; i + 1 < n; ++i) {
+            emit(i, i + 1);
+            emit(i + 1, i + 1);
+        }
+    }
+    const int count = static_cast<int>(vertices_.size()) - first;
+    if (count == 0) return;
+    Batch b{shape, false, 0, depthTest_, first, count};
+    b.textured = texturing(&b.texture);
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (last.shape == b.shape && last.textured == b.textured &&
+            (!b.textured || last.texture == b.texture) && last.depthTest == b.depthTest) {
+            last.count += b.count;
+            return;
+        }
+    }
+    batches_.push_back(b);
+}
+
+void Context::submit() {
+    if (!batches_.empty()) out_.draw(vertices_, batches_);
+    vertices_.clear();
+    batches_.clear();
+}
+
+} // namespace gl11

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cmath>
 
 namespace gl11 {
 
@@ -14,6 +15,19 @@ constexpr std::size_t kStackDepth = 32;
 
 Rgba rgba(const float* p) {
     return {p[0], p[1], p[2], p[3]};
+}
+
+bool same(const Rgba& a, const Rgba& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool same(const Vec4& a, const Vec4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool outside(const DrawVertex& v) {
+    const float* c = v.clip;
+    return !(std::fabs(c[0]) <= c[3] && std::fabs(c[1]) <= c[3] && std::fabs(c[2]) <= c[3]);
 }
 
 bool mipmapped(unsigned filter) {
@@ -34,13 +48,18 @@ void Context::begin(unsigned mode) {
     if (inside_) return;
     inside_ = true;
     mode_ = mode;
-    block_.clear();
+    blockStart_ = static_cast<int>(run_.size());
 }
 
 void Context::end() {
     if (!inside_) return;
     inside_ = false;
-    assemble();
+    Block b{mode_,
+            blockStart_,
+            static_cast<int>(run_.size()) - blockStart_,
+            {Shape::Triangles, false, 0, depthTest_, 0, 0}};
+    b.state.textured = texturing(&b.state.texture);
+    blocks_.push_back(b);
 }
 
 void Context::normal(float x, float y, float z) {
@@ -70,14 +89,16 @@ void Context::vertex(float x, float y, float z) {
         v.colour = shade(lighting_, v.eye, v.normal, flip);
     }
     if (watch_) watch_(v, lighting_);
-    block_.push_back({{v.clip.x, v.clip.y, v.clip.z, v.clip.w},
-                      {v.colour.r, v.colour.g, v.colour.b, v.colour.a},
-                      {st_[0], st_[1]}});
+    run_.push_back({{v.clip.x, v.clip.y, v.clip.z, v.clip.w},
+                    {v.colour.r, v.colour.g, v.colour.b, v.colour.a},
+                    {st_[0], st_[1]}});
+    runClipped_ = runClipped_ || outside(run_.back());
 }
 
 void Context::material(unsigned face, unsigned pname, const float* p) {
     // Lighting is one-sided: only the front material is ever used.
     if (face != GL_FRONT && face != GL_FRONT_AND_BACK) return;
+    endDraw();
     Material& m = lighting_.front;
     switch (pname) {
     case GL_AMBIENT:
@@ -106,43 +127,29 @@ void Context::material(unsigned face, unsigned pname, const float* p) {
 void Context::light(unsigned id, unsigned pname, const float* p) {
     if (inside_ || id < GL_LIGHT0 || id >= GL_LIGHT0 + kLights) return;
     Light& l = lighting_.lights[id - GL_LIGHT0];
-    switch (pname) {
-    case GL_AMBIENT:
-        l.ambient = rgba(p);
-        break;
-    case GL_DIFFUSE:
-        l.diffuse = rgba(p);
-        break;
-    case GL_SPECULAR:
-        l.specular = rgba(p);
-        break;
-    case GL_POSITION:
-        l.position = modelview_.back() * Vec4{p[0], p[1], p[2], p[3]};
-        break;
-    default:
-        break;
+    Rgba* colour = pname == GL_AMBIENT    ? &l.ambient
+                   : pname == GL_DIFFUSE  ? &l.diffuse
+                   : pname == GL_SPECULAR ? &l.specular
+                                          : nullptr;
+    if (colour) {
+        const Rgba c = rgba(p);
+        if (!same(*colour, c)) endDraw(), *colour = c;
+    } else if (pname == GL_POSITION) {
+        const Vec4 e = modelview_.back() * Vec4{p[0], p[1], p[2], p[3]};
+        if (!same(l.position, e)) endDraw(), l.position = e;
     }
 }
 
 void Context::enable(unsigned cap, bool on) {
     if (inside_) return;
-    if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) {
-        lighting_.lights[cap - GL_LIGHT0].on = on;
-        return;
-    }
-    switch (cap) {
-    case GL_LIGHTING:
-        lightingOn_ = on;
-        break;
-    case GL_DEPTH_TEST:
-        depthTest_ = on;
-        break;
-    case GL_TEXTURE_2D:
-        texture2d_ = on;
-        break;
-    default:
-        break;
-    }
+    bool* flag = cap == GL_LIGHTING     ? &lightingOn_
+                 : cap == GL_DEPTH_TEST ? &depthTest_
+                 : cap == GL_TEXTURE_2D ? &texture2d_
+                                        : nullptr;
+    if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) flag = &lighting_.lights[cap - GL_LIGHT0].on;
+    if (!flag || *flag == on) return;
+    endDraw();
+    *flag = on;
 }
 
 void Context::genTextures(int n, unsigned* names) {
@@ -158,6 +165,7 @@ void Context::genTextures(int n, unsigned* names) {
 void Context::bindTexture(unsigned target, unsigned name) {
     if (inside_ || target != GL_TEXTURE_2D) return;
     textures_.emplace(name, Texture());
+    if (name != bound_) endDraw();
     bound_ = name;
 }
 
@@ -198,6 +206,7 @@ void Context::texParameter(unsigned target, unsigned pname, float value) {
     if (inside_ || target != GL_TEXTURE_2D) return;
     const auto v = static_cast<unsigned>(value);
     Texture& t = textures_[bound_];
+    endDraw();
     switch (pname) {
     case GL_TEXTURE_MIN_FILTER:
         if (v == GL_NEAREST || v == GL_LINEAR || v == GL_NEAREST_MIPMAP_NEAREST ||
@@ -233,13 +242,17 @@ void Context::sendSampling(unsigned name, const Texture& t) {
 
 void Context::pixelStore(unsigned pname, int value) {
     if (inside_) return;
-    if (pname == GL_UNPACK_ALIGNMENT && (value == 1 || value == 2 || value == 4 || value == 8))
-        unpackAlignment_ = value;
+    if (pname != GL_UNPACK_ALIGNMENT || value == unpackAlignment_) return;
+    if (value == 1 || value == 2 || value == 4 || value == 8) endDraw(), unpackAlignment_ = value;
 }
 
 void Context::matrixMode(unsigned mode) {
     if (inside_) return;
-    if (mode == GL_MODELVIEW || mode == GL_PROJECTION) projectionMode_ = mode == GL_PROJECTION;
+    if ((mode != GL_MODELVIEW && mode != GL_PROJECTION) ||
+        projectionMode_ == (mode == GL_PROJECTION))
+        return;
+    endDraw();
+    projectionMode_ = mode == GL_PROJECTION;
 }
 
 void Context::pushMatrix() {
@@ -255,12 +268,14 @@ void Context::popMatrix() {
 
 void Context::loadIdentity() {
     if (inside_) return;
+    endDraw();
     stack().back() = Mat4::identity();
     normalsStale_ = true;
 }
 
 void Context::multMatrix(const Mat4& m) {
     if (inside_) return;
+    endDraw();
     stack().back() = stack().back() * m;
     normalsStale_ = true;
 }
@@ -279,7 +294,9 @@ void Context::flush() {
 
 void Context::shadeModel(unsigned mode) {
     if (inside_) return;
-    if (mode == GL_FLAT || mode == GL_SMOOTH) flat_ = mode == GL_FLAT;
+    if ((mode != GL_FLAT && mode != GL_SMOOTH) || flat_ == (mode == GL_FLAT)) return;
+    endDraw();
+    flat_ = mode == GL_FLAT;
 }
 
 bool Context::integer(unsigned pname, int* value) {
@@ -294,27 +311,42 @@ bool Context::texturing(unsigned* name) const {
     return texture2d_ && t->second.hasImage && !mipmapped(t->second.minFilter);
 }
 
-// Quads become two triangles each, (v0 v1 v2) (v0 v2 v3); a line strip its segments. Leftover
+// The blocks of the draw that ends here, each with the split its draw takes (see context.h). An
+// open block's vertices so far go on into the next draw.
+void Context::endDraw() {
+    for (const Block& b : blocks_)
+        assemble(b, runClipped_);
+    blocks_.clear();
+    run_.erase(run_.begin(),
+               run_.begin() + (inside_ ? blockStart_ : static_cast<int>(run_.size())));
+    blockStart_ = 0;
+    runClipped_ = std::any_of(run_.begin(), run_.end(), outside);
+}
+
+// A quad becomes two triangles along one of its diagonals; a line strip its segments. Leftover
 // vertices of an unfinished quad are dropped, as GL drops them. Flat shading gives each
 // primitive the colour of its last vertex.
-void Context::assemble() {
+void Context::assemble(const Block& b, bool clipped) {
     Shape shape;
-    if (mode_ == GL_QUADS)
+    if (b.mode == GL_QUADS)
         shape = Shape::Triangles;
-    else if (mode_ == GL_LINE_STRIP)
+    else if (b.mode == GL_LINE_STRIP)
         shape = Shape::Lines;
     else
         return;
-    const int n = static_cast<int>(block_.size());
+    const DrawVertex* v = run_.data() + b.first;
+    const int n = b.count;
     const int first = static_cast<int>(vertices_.size());
     const auto emit = [&](int i, int provoking) {
-        vertices_.push_back(block_[i]);
-        if (flat_) std::copy_n(block_[provoking].rgba, 4, vertices_.back().rgba);
+        vertices_.push_back(v[i]);
+        if (flat_) std::copy_n(v[provoking].rgba, 4, vertices_.back().rgba);
     };
     if (shape == Shape::Triangles) {
+        static const int kFilled[6] = {0, 1, 2, 0, 2, 3}, kClipped[6] = {0, 1, 3, 1, 2, 3};
+        const int* split = clipped ? kClipped : kFilled;
         for (int q = 0; q + 3 < n; q += 4)
-            for (int i : {q, q + 1, q + 2, q, q + 2, q + 3})
-                emit(i, q + 3);
+            for (int k = 0; k < 6; ++k)
+                emit(q + split[k], q + 3);
     } else {
         for (int i = 0; i + 1 < n; ++i) {
             emit(i, i + 1);
@@ -323,20 +355,24 @@ void Context::assemble() {
     }
     const int count = static_cast<int>(vertices_.size()) - first;
     if (count == 0) return;
-    Batch b{shape, false, 0, depthTest_, first, count};
-    b.textured = texturing(&b.texture);
+    Batch batch = b.state;
+    batch.shape = shape;
+    batch.first = first;
+    batch.count = count;
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.shape == b.shape && last.textured == b.textured &&
-            (!b.textured || last.texture == b.texture) && last.depthTest == b.depthTest) {
-            last.count += b.count;
+        if (last.shape == batch.shape && last.textured == batch.textured &&
+            (!batch.textured || last.texture == batch.texture) &&
+            last.depthTest == batch.depthTest) {
+            last.count += batch.count;
             return;
         }
     }
-    batches_.push_back(b);
+    batches_.push_back(batch);
 }
 
 void Context::submit() {
+    endDraw();
     if (!batches_.empty()) out_.draw(vertices_, batches_);
     vertices_.clear();
     batches_.clear();

@@ -3,10 +3,19 @@
 // blocks turned into lit clip-space vertices for a Backend. One method per GL entry point it
 // serves, with GL's arguments and meaning; GLU's matrices come in through multMatrix.
 //
-// What it keeps of GL 1.1: the modelview and projection stacks (32 deep), GL_QUADS (split
-// (v0 v1 v2) (v0 v2 v3), as Mesa's rasteriser fills them) and GL_LINE_STRIP, per-vertex lighting
-// (lighting.h), smooth or flat shading, 2D texture objects with GL_MODULATE and the rule that an
-// incomplete texture (name 0 included, which has no image) means no texturing, depth test, clear.
+// What it keeps of GL 1.1: the modelview and projection stacks (32 deep), GL_QUADS and
+// GL_LINE_STRIP, per-vertex lighting (lighting.h), smooth or flat shading, 2D texture objects
+// with GL_MODULATE and the rule that an incomplete texture (name 0 included, which has no image)
+// means no texturing, depth test, clear.
+//
+// Quads are split into triangles along the diagonal Mesa's rasteriser takes, which it chooses per
+// draw: consecutive glBegin/glEnd blocks with no state change between them are one draw, and a
+// draw with any vertex outside the view volume goes through Mesa's clipper, which splits every
+// quad of it (v0 v1 v3) (v1 v2 v3); any other draw is split (v0 v1 v2) (v0 v2 v3). What ends a
+// draw, as in Mesa: glMaterial (even inside a block or with the same values), a matrix multiply
+// or load, a texture image or parameter, a clear or flush, and a change to the texture binding,
+// to a cap, to a light or to the shading model (the same value again ends nothing); normals,
+// texture coordinates and matrix pushes and pops do not.
 // A call GL would refuse (a bad enum, a matrix call inside glBegin/glEnd, a stack over- or
 // underflow) is ignored; no error code is kept.
 #pragma once
@@ -77,7 +86,14 @@ class Context {
     };
     std::vector<Mat4>& stack() { return projectionMode_ ? projection_ : modelview_; }
     const Mat3& normals();
-    void assemble();
+    // A glBegin/glEnd block of the draw under way: its vertices in run_, the batch state it had.
+    struct Block {
+        unsigned mode;
+        int first, count;
+        Batch state;
+    };
+    void endDraw();
+    void assemble(const Block& b, bool clipped);
     void submit();
     void sendSampling(unsigned name, const Texture& t);
     bool texturing(unsigned* name) const;
@@ -100,7 +116,10 @@ class Context {
 
     bool inside_ = false;
     unsigned mode_ = 0;
-    std::vector<DrawVertex> block_;
+    std::vector<DrawVertex> run_;
+    std::vector<Block> blocks_;
+    int blockStart_ = 0;
+    bool runClipped_ = false;
     std::vector<DrawVertex> vertices_;
     std::vector<Batch> batches_;
 

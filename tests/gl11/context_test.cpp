@@ -17,12 +17,13 @@ struct gl11_context : ::testing::Test {
     Capture out;
     Context gl{out};
 
-    // One block of n vertices at x = 0, 1, 2, ... with s = the same number.
-    void block(unsigned mode, int n) {
+    // One block of n vertices with s = 0, 1, 2, ..., inside the view volume at x = s / 10, or
+    // from `from` on at x = s.
+    void block(unsigned mode, int n, int from = 1000) {
         gl.begin(mode);
         for (int i = 0; i < n; ++i) {
             gl.texCoord(static_cast<float>(i), 0);
-            gl.vertex(static_cast<float>(i), 0, 0);
+            gl.vertex(static_cast<float>(i) / (i < from ? 10 : 1), 0, 0);
         }
         gl.end();
     }
@@ -53,13 +54,67 @@ struct gl11_context : ::testing::Test {
 
 } // namespace
 
-TEST_F(gl11_context, QuadsSplitAlongTheFirstDiagonal) {
+TEST_F(gl11_context, QuadsInsideTheViewSplitAlongV0V2) {
     block(GL_QUADS, 9); // two quads; the ninth vertex starts a third that never ends
     const Event& e = drawn();
     EXPECT_EQ(order(e), (std::vector<int>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
     ASSERT_EQ(e.batches.size(), 1u);
     EXPECT_EQ(e.batches[0].shape, Shape::Triangles);
     EXPECT_EQ(e.batches[0].count, 12);
+}
+
+struct Between {
+    const char* what;
+    void (*call)(Context&);
+    bool sameDraw; // the two blocks are one draw
+};
+
+const float kGrey[4] = {0.5f, 0.5f, 0.5f, 1}, kRed[4] = {1, 0, 0, 1};
+
+// What may come between two blocks without ending the draw, as Mesa's own draws do.
+const Between kBetween[] = {
+    {"nothing", [](Context&) {}, true},
+    {"a normal", [](Context& g) { g.normal(0, 1, 0); }, true},
+    {"a texture coordinate", [](Context& g) { g.texCoord(0.5f, 0.5f); }, true},
+    {"a push and a pop", [](Context& g) { g.pushMatrix(), g.popMatrix(); }, true},
+    {"a cap already on", [](Context& g) { g.enable(GL_LIGHTING, true); }, true},
+    {"the bound texture again", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 0); }, true},
+    {"a light's colour again", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kGrey); }, true},
+    {"the same material", [](Context& g) { g.material(GL_FRONT, GL_DIFFUSE, kGrey); }, false},
+    {"a translation by nothing", [](Context& g) { g.multMatrix(translation(0, 0, 0)); }, false},
+    {"a cap turned on", [](Context& g) { g.enable(GL_DEPTH_TEST, true); }, false},
+    {"another texture", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 7); }, false},
+    {"a new light colour", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kRed); }, false},
+};
+
+// A quad inside the view drawn with one that reaches outside: in one draw it takes the clipped
+// split (v0 v1 v3) (v1 v2 v3) too; in a draw of its own it keeps (v0 v1 v2) (v0 v2 v3).
+TEST_F(gl11_context, ADrawReachingOutsideTheViewSplitsAllItsQuadsAlongV1V3) {
+    for (const Between& c : kBetween) {
+        SCOPED_TRACE(c.what);
+        Capture fresh;
+        Context g(fresh);
+        g.enable(GL_LIGHTING, true);
+        g.material(GL_FRONT, GL_DIFFUSE, kGrey);
+        g.light(GL_LIGHT1, GL_DIFFUSE, kGrey);
+        g.begin(GL_QUADS);
+        for (int i = 0; i < 4; ++i) {
+            g.texCoord(static_cast<float>(i), 0);
+            g.vertex(i / 10.f, 0, 0);
+        }
+        g.end();
+        c.call(g);
+        g.begin(GL_QUADS);
+        for (int i = 0; i < 4; ++i)
+            g.vertex(i == 2 ? 5.f : 0.f, 0, 0);
+        g.end();
+        g.flush();
+        ASSERT_EQ(fresh.events.at(0).what, "draw");
+        std::vector<int> first = order(fresh.events[0]);
+        first.resize(6);
+        EXPECT_EQ(first, c.sameDraw ? (std::vector<int>{0, 1, 3, 1, 2, 3})
+                                    : (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    }
 }
 
 TEST_F(gl11_context, LineStripsBecomeTheirSegments) {

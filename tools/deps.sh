@@ -50,3 +50,14 @@ ensure_web() {
   done
   ensure_packages "${need[@]}"
 }
+
+# The browser driver of the web edition's tests and benchmark (web/package.json), installed into
+# build-web/node_modules, again whenever web/package-lock.json changes.
+ensure_browser_driver() {
+  mkdir -p build-web
+  if ! cmp -s web/package-lock.json build-web/package-lock.json ||
+    [ ! -d build-web/node_modules/puppeteer-core ]; then
+    cp web/package.json web/package-lock.json build-web/
+    (cd build-web && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}

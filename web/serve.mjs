@@ -26,8 +26,11 @@ export function serve(root, port = 0) {
         res.end('not found\n');
         return;
       }
+      // Cross-origin isolation gives the pages' clock its full resolution (frame times).
       res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-cache'});
+                          'Cache-Control': 'no-cache',
+                          'Cross-Origin-Opener-Policy': 'same-origin',
+                          'Cross-Origin-Embedder-Policy': 'require-corp'});
       res.end(data);
     });
   });

@@ -82,16 +82,19 @@ const Mat3& Context::normals() {
 void Context::vertex(float x, float y, float z) {
     if (!inside_) return;
     const Vec4 e = modelview_.back() * Vec4{x, y, z, 1};
-    Lit v{{e.x, e.y, e.z}, projection_.back() * e, colour_, lightingOn_, {}};
+    const Vec4 c = projection_.back() * e;
+    Rgba colour = colour_;
+    Vec3 n;
     if (lightingOn_) {
-        v.normal = normals() * normal_;
-        const unsigned flip = flipEdges_ ? knifeEdges(lighting_, v.eye, v.normal, kKnifeEdge) : 0;
-        v.colour = shade(lighting_, v.eye, v.normal, flip);
+        if (shadingStale_) shading_ = Shading(lighting_), shadingStale_ = false;
+        n = normals() * normal_;
+        const Vec3 eye{e.x, e.y, e.z};
+        const unsigned flip = flipEdges_ ? shading_.knifeEdges(eye, n, kKnifeEdge) : 0;
+        colour = shading_.colour(eye, n, flip);
     }
-    if (watch_) watch_(v, lighting_);
-    run_.push_back({{v.clip.x, v.clip.y, v.clip.z, v.clip.w},
-                    {v.colour.r, v.colour.g, v.colour.b, v.colour.a},
-                    {st_[0], st_[1]}});
+    if (watch_) watch_({{e.x, e.y, e.z}, c, colour, lightingOn_, n}, lighting_);
+    run_.push_back(
+        {{c.x, c.y, c.z, c.w}, {colour.r, colour.g, colour.b, colour.a}, {st_[0], st_[1]}});
     runClipped_ = runClipped_ || outside(run_.back());
 }
 
@@ -99,6 +102,7 @@ void Context::material(unsigned face, unsigned pname, const float* p) {
     // Lighting is one-sided: only the front material is ever used.
     if (face != GL_FRONT && face != GL_FRONT_AND_BACK) return;
     endDraw();
+    shadingStale_ = true;
     Material& m = lighting_.front;
     switch (pname) {
     case GL_AMBIENT:
@@ -133,10 +137,10 @@ void Context::light(unsigned id, unsigned pname, const float* p) {
                                           : nullptr;
     if (colour) {
         const Rgba c = rgba(p);
-        if (!same(*colour, c)) endDraw(), *colour = c;
+        if (!same(*colour, c)) endDraw(), *colour = c, shadingStale_ = true;
     } else if (pname == GL_POSITION) {
         const Vec4 e = modelview_.back() * Vec4{p[0], p[1], p[2], p[3]};
-        if (!same(l.position, e)) endDraw(), l.position = e;
+        if (!same(l.position, e)) endDraw(), l.position = e, shadingStale_ = true;
     }
 }
 
@@ -150,6 +154,7 @@ void Context::enable(unsigned cap, bool on) {
     if (!flag || *flag == on) return;
     endDraw();
     *flag = on;
+    shadingStale_ = true;
 }
 
 void Context::genTextures(int n, unsigned* names) {

@@ -108,6 +108,8 @@ class Context {
     float st_[2] = {0, 0};
     Rgba colour_{1, 1, 1, 1};
     Lighting lighting_;
+    Shading shading_{lighting_};
+    bool shadingStale_ = false;
     bool lightingOn_ = false, depthTest_ = false, texture2d_ = false, flat_ = false;
 
     std::map<unsigned, Texture> textures_;

@@ -13,13 +13,6 @@ Lighting::Lighting() {
 
 namespace {
 
-// Unit vector from the vertex to the light.
-Vec3 towards(const Light& light, const Vec3& eye) {
-    const Vec4& p = light.position;
-    if (p.w == 0) return normalised({p.x, p.y, p.z});
-    return normalised(Vec3{p.x / p.w, p.y / p.w, p.z / p.w} - eye);
-}
-
 bool black(const Rgba& c) {
     return c.r == 0 && c.g == 0 && c.b == 0;
 }
@@ -28,47 +21,77 @@ float clamp01(float v) {
     return std::min(1.f, std::max(0.f, v));
 }
 
+Rgba product(const Rgba& a, const Rgba& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, 1};
+}
+
 } // namespace
 
-Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n, unsigned flip) {
+Shading::Shading(const Lighting& l) : shininess_(l.front.shininess) {
     const Material& m = l.front;
-    float r = m.emission.r + l.sceneAmbient.r * m.ambient.r;
-    float g = m.emission.g + l.sceneAmbient.g * m.ambient.g;
-    float b = m.emission.b + l.sceneAmbient.b * m.ambient.b;
+    base_ = {m.emission.r + l.sceneAmbient.r * m.ambient.r,
+             m.emission.g + l.sceneAmbient.g * m.ambient.g,
+             m.emission.b + l.sceneAmbient.b * m.ambient.b, clamp01(m.diffuse.a)};
     for (int i = 0; i < kLights; ++i) {
         const Light& light = l.lights[i];
         if (!light.on) continue;
-        const Vec3 vp = towards(light, eye);
-        const float nl = dot(n, vp);
-        const float d = std::max(nl, 0.f);
-        r += light.ambient.r * m.ambient.r + d * light.diffuse.r * m.diffuse.r;
-        g += light.ambient.g * m.ambient.g + d * light.diffuse.g * m.diffuse.g;
-        b += light.ambient.b * m.ambient.b + d * light.diffuse.b * m.diffuse.b;
-        const bool facing = nl > 0;
-        if (facing == (((flip >> i) & 1u) != 0)) continue;
-        float s = 1;
-        if (m.shininess != 0) {
-            const Vec3 h = normalised(vp + Vec3{0, 0, 1});
-            s = std::pow(std::max(dot(n, h), 0.f), m.shininess);
-        }
-        r += s * light.specular.r * m.specular.r;
-        g += s * light.specular.g * m.specular.g;
-        b += s * light.specular.b * m.specular.b;
+        const Rgba ambient = product(light.ambient, m.ambient);
+        base_.r += ambient.r, base_.g += ambient.g, base_.b += ambient.b;
+        const Vec4& p = light.position;
+        Lamp& lamp = lamps_[count_++];
+        lamp.bit = 1u << i;
+        lamp.directional = p.w == 0;
+        lamp.where =
+            lamp.directional ? normalised({p.x, p.y, p.z}) : Vec3{p.x / p.w, p.y / p.w, p.z / p.w};
+        lamp.diffuse = product(light.diffuse, m.diffuse);
+        lamp.specular = product(light.specular, m.specular);
+        lamp.shiny = !black(lamp.specular);
     }
-    return {clamp01(r), clamp01(g), clamp01(b), clamp01(m.diffuse.a)};
+}
+
+// Unit vector from the vertex to the light.
+Vec3 Shading::towards(const Lamp& lamp, const Vec3& eye) const {
+    return lamp.directional ? lamp.where : normalised(lamp.where - eye);
+}
+
+Rgba Shading::colour(const Vec3& eye, const Vec3& n, unsigned flip) const {
+    float r = base_.r, g = base_.g, b = base_.b;
+    for (int i = 0; i < count_; ++i) {
+        const Lamp& lamp = lamps_[i];
+        const Vec3 vp = towards(lamp, eye);
+        const float nl = dot(n, vp);
+        if (nl > 0) {
+            r += nl * lamp.diffuse.r;
+            g += nl * lamp.diffuse.g;
+            b += nl * lamp.diffuse.b;
+        }
+        if (!lamp.shiny || (nl > 0) == ((flip & lamp.bit) != 0)) continue;
+        float s = 1;
+        if (shininess_ != 0) {
+            const Vec3 h = normalised(vp + Vec3{0, 0, 1});
+            s = std::pow(std::max(dot(n, h), 0.f), shininess_);
+        }
+        r += s * lamp.specular.r;
+        g += s * lamp.specular.g;
+        b += s * lamp.specular.b;
+    }
+    return {clamp01(r), clamp01(g), clamp01(b), base_.a};
+}
+
+unsigned Shading::knifeEdges(const Vec3& eye, const Vec3& n, float eps) const {
+    unsigned edges = 0;
+    for (int i = 0; i < count_; ++i)
+        if (lamps_[i].shiny && std::fabs(dot(n, towards(lamps_[i], eye))) <= eps)
+            edges |= lamps_[i].bit;
+    return edges;
+}
+
+Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n, unsigned flip) {
+    return Shading(l).colour(eye, n, flip);
 }
 
 unsigned knifeEdges(const Lighting& l, const Vec3& eye, const Vec3& n, float eps) {
-    unsigned edges = 0;
-    for (int i = 0; i < kLights; ++i) {
-        const Light& light = l.lights[i];
-        const Rgba product{light.specular.r * l.front.specular.r,
-                           light.specular.g * l.front.specular.g,
-                           light.specular.b * l.front.specular.b, 1};
-        if (light.on && !black(product) && std::fabs(dot(n, towards(light, eye))) <= eps)
-            edges |= 1u << i;
-    }
-    return edges;
+    return Shading(l).knifeEdges(eye, n, eps);
 }
 
 } // namespace gl11

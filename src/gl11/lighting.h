@@ -36,14 +36,40 @@ struct Lighting {
     Lighting();
 };
 
-// The lit colour, clamped, of a vertex at eye position `eye` with eye-space normal `n`. A light's
-// specular term counts where n.L > 0 (L the unit vector to the light), as (n.H)^shininess with
-// H the half-way vector, 1 when shininess is 0; for the lights whose bit is set in `flip` that
-// decision is reversed. Alpha is the diffuse material's.
-Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n, unsigned flip = 0);
+// A Lighting worked out once for shading many vertices: the light and material products, the
+// ambient sum, the unit direction of each directional light.
+class Shading {
+  public:
+    explicit Shading(const Lighting& l);
 
-// The lights (bit i for light i) that are on, have a specular product that is not black, and
-// meet this vertex with |n.L| <= eps: there the specular decision is a matter of rounding.
+    // The lit colour, clamped, of a vertex at eye position `eye` with eye-space normal `n`. A
+    // light's specular term counts where n.L > 0 (L the unit vector to the light), as
+    // (n.H)^shininess with H the half-way vector, 1 when shininess is 0; for the lights whose bit
+    // is set in `flip` that decision is reversed. Alpha is the diffuse material's.
+    Rgba colour(const Vec3& eye, const Vec3& n, unsigned flip = 0) const;
+
+    // The lights (bit i for light i) that are on, have a specular product that is not black, and
+    // meet this vertex with |n.L| <= eps: there the specular decision is a matter of rounding.
+    unsigned knifeEdges(const Vec3& eye, const Vec3& n, float eps) const;
+
+  private:
+    struct Lamp {
+        unsigned bit;
+        bool directional;
+        Vec3 where; // the position, or the unit direction towards a directional light
+        Rgba diffuse, specular;
+        bool shiny; // a specular product that is not black
+    };
+    Vec3 towards(const Lamp& lamp, const Vec3& eye) const;
+
+    Rgba base_; // emission and every ambient term
+    float shininess_;
+    Lamp lamps_[kLights];
+    int count_ = 0;
+};
+
+// Shading(l).colour(eye, n, flip) and Shading(l).knifeEdges(eye, n, eps), for a single vertex.
+Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n, unsigned flip = 0);
 unsigned knifeEdges(const Lighting& l, const Vec3& eye, const Vec3& n, float eps);
 
 } // namespace gl11

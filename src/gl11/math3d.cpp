@@ -13,11 +13,6 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-Vec3 normalised(const Vec3& a) {
-    const float len = std::sqrt(dot(a, a));
-    return len > 0 ? (1 / len) * a : a;
-}
-
 Mat4 Mat4::identity() {
     return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 }
@@ -32,14 +27,6 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
             p.m[c * 4 + r] = s;
         }
     return p;
-}
-
-Vec4 operator*(const Mat4& a, const Vec4& v) {
-    const float* m = a.m;
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
-            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
-            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
 Mat4 translation(float x, float y, float z) {
@@ -116,12 +103,6 @@ bool lookAt(const double eye[3], const double centre[3], const double up[3], Mat
     m = r * translation(static_cast<float>(-eye[0]), static_cast<float>(-eye[1]),
                         static_cast<float>(-eye[2]));
     return true;
-}
-
-Vec3 operator*(const Mat3& a, const Vec3& v) {
-    const float* m = a.m;
-    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
-            m[6] * v.x + m[7] * v.y + m[8] * v.z};
 }
 
 Mat3 normalMatrix(const Mat4& a) {

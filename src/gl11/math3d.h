@@ -2,6 +2,7 @@
 // they stand in for. No GL here. Matrices are column-major as GL keeps them: m[column * 4 + row].
 // Angles are in degrees, as glRotatef and gluPerspective take them.
 #pragma once
+#include <cmath>
 
 namespace gl11 {
 
@@ -26,8 +27,13 @@ inline float dot(const Vec3& a, const Vec3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 Vec3 cross(const Vec3& a, const Vec3& b);
-// a / |a|; a zero vector stays zero.
-Vec3 normalised(const Vec3& a);
+// a / |a|; a zero vector stays zero. Inline: lighting takes one per light and vertex.
+inline Vec3 normalised(const Vec3& a) {
+    const float len = std::sqrt(dot(a, a));
+    if (!(len > 0)) return a;
+    const float k = 1 / len;
+    return {a.x * k, a.y * k, a.z * k};
+}
 
 struct Mat4 {
     float m[16];
@@ -35,7 +41,13 @@ struct Mat4 {
 };
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
-Vec4 operator*(const Mat4& a, const Vec4& v);
+inline Vec4 operator*(const Mat4& a, const Vec4& v) {
+    const float* m = a.m;
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12] * v.w,
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13] * v.w,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14] * v.w,
+            m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
+}
 
 // The matrices glTranslatef and glRotatef multiply in. The rotation is counter-clockwise about
 // (x, y, z), normalised; about a coordinate axis its entries are exact. A zero axis gives the
@@ -54,7 +66,11 @@ bool lookAt(const double eye[3], const double centre[3], const double up[3], Mat
 struct Mat3 {
     float m[9];
 };
-Vec3 operator*(const Mat3& a, const Vec3& v);
+inline Vec3 operator*(const Mat3& a, const Vec3& v) {
+    const float* m = a.m;
+    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+            m[6] * v.x + m[7] * v.y + m[8] * v.z};
+}
 // How normals go to eye space under a: the inverse transpose of its upper 3x3, not rescaled.
 // A singular a gives the zero matrix.
 Mat3 normalMatrix(const Mat4& a);

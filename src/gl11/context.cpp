@@ -99,9 +99,9 @@ void Context::vertex(float x, float y, float z) {
 }
 
 void Context::material(unsigned face, unsigned pname, const float* p) {
+    endDraw();
     // Lighting is one-sided: only the front material is ever used.
     if (face != GL_FRONT && face != GL_FRONT_AND_BACK) return;
-    endDraw();
     shadingStale_ = true;
     Material& m = lighting_.front;
     switch (pname) {

@@ -14,8 +14,8 @@
 // quad of it (v0 v1 v3) (v1 v2 v3); any other draw is split (v0 v1 v2) (v0 v2 v3). What ends a
 // draw, as in Mesa: glMaterial (even inside a block or with the same values), a matrix multiply
 // or load, a texture image or parameter, a clear or flush, and a change to the texture binding,
-// to a cap, to a light or to the shading model (the same value again ends nothing); normals,
-// texture coordinates and matrix pushes and pops do not.
+// to a cap, to a light, to the matrix mode, to the unpack alignment or to the shading model (the
+// same value again ends nothing); normals, texture coordinates and matrix pushes and pops do not.
 // A call GL would refuse (a bad enum, a matrix call inside glBegin/glEnd, a stack over- or
 // underflow) is ignored; no error code is kept.
 #pragma once

@@ -42,3 +42,29 @@ ensure_fuzzer() {
   fi
   if apt-cache show "$rt" >/dev/null 2>&1; then ensure_packages "$rt"; fi
 }
+
+# The web edition: Debian's emscripten with the acorn parser its JavaScript side needs, and node.
+# `ensure_web chromium npm` adds what the browser tests use. A command already on PATH counts:
+# node and npm may come from another packaging than Debian's.
+ensure_web() {
+  local need=(emscripten node-acorn) tool
+  for tool in node "$@"; do
+    command -v "$tool" >/dev/null 2>&1 && continue
+    case $tool in
+      node) need+=(nodejs) ;;
+      *) need+=("$tool") ;;
+    esac
+  done
+  ensure_packages "${need[@]}"
+}
+
+# The browser driver of the web edition's tests and benchmark (web/package.json), installed into
+# build-web/node_modules, again whenever web/package-lock.json changes.
+ensure_browser_driver() {
+  mkdir -p build-web
+  if ! cmp -s web/package-lock.json build-web/package-lock.json ||
+    [ ! -d build-web/node_modules/puppeteer-core ]; then
+    cp web/package.json web/package-lock.json build-web/
+    (cd build-web && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}

@@ -2,6 +2,7 @@
 // which is arithmetic); each program's display is a short sequence of these calls.
 #pragma once
 #include "camera.h"
+#include "images.h"
 #include "state.h"
 
 // Clears colour and depth, then pushes and sets the projection (gluPerspective with fov and
@@ -47,7 +48,5 @@ struct Room {
 extern const Room kPlainRoom, kPoserRoom;
 void drawRoom(const Room& room);
 
-// kendo_scene's stage images, for texturas[0] to texturas[3].
-extern const char* const kStageImages[4];
 // The dojo, the garden beyond its open side and the gate; ends with texture name 0 bound.
 void drawStage();

@@ -7,8 +7,6 @@
 
 #include <GL/gl.h>
 
-const char* const kStageImages[4] = {"img1.tga", "img2.tga", "img3.tga", "img4.tga"};
-
 namespace {
 
 constexpr int kKeep = -2; // leave the bound texture as it is

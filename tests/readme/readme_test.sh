@@ -77,6 +77,26 @@ while IFS=$'\t' read -r line command; do
     (cd "$scratch" && env -u DISPLAY HOME="$scratch/home" \
       "$build/bin/kendo_snapshot" --dir "$scratch" "$program" "" window.png) >"$scratch/output" 2>&1 ||
       failed "$line" "it did not open its window, draw and end with status 0 on q"
+  elif [[ $bare == "./run.sh web"* && $bare != "./run.sh web build" ]]; then
+    # It serves until stopped: it must print its address, then give the site's pages there.
+    read -r _ _ port <<<"$bare"
+    address=http://127.0.0.1:${port:-8000}/
+    (cd "$src" && exec setsid bash -c "$bare") >"$scratch/output" 2>&1 &
+    server=$!
+    served=no
+    for _ in $(seq 1 900); do
+      kill -0 "$server" 2>/dev/null || break
+      if grep -qF "$address" "$scratch/output" &&
+        node -e "fetch(process.argv[1] + 'kendo_scene.html').then((r) => process.exit(r.ok ? 0 : 1),
+                 () => process.exit(1))" "$address" 2>/dev/null; then
+        served=yes
+        break
+      fi
+      sleep 1
+    done
+    kill -- -"$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    [ "$served" = yes ] || failed "$line" "it did not serve the site's pages on $address"
   elif [[ $bare == ./run.sh* ]]; then
     (cd "$src" && env -u DISPLAY HOME="$scratch/home" bash -c "$bare") >"$scratch/output" 2>&1 || {
       failed "$line" "status $?"
@@ -87,6 +107,11 @@ while IFS=$'\t' read -r line command; do
     if [ "$what" = package ]; then
       [[ $last == "$src"/out/*.deb && -f $last && $last -nt $marker ]] ||
         failed "$line" "its last line is not the path of a new package: $last"
+    elif [ "$what" = web ]; then
+      for page in index kendo_scene kendo_plain kendo_poser; do
+        [ "$src/build-web/site/$page.html" -nt "$marker" ] ||
+          failed "$line" "it did not write build-web/site/$page.html"
+      done
     else
       # What the program prints before its window opens, here with no display to open.
       program=${what:-kendo_scene}

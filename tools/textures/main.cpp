@@ -1,4 +1,6 @@
-// kendo_textures FOLDER: writes the stage images img1.tga to img4.tga into FOLDER.
+// kendo_textures FOLDER: writes kendo_scene's stage images into FOLDER; kendo_textures --names
+// prints their file names, one a line.
+#include "images.h"
 #include "patterns.h"
 #include "tga_header.h"
 
@@ -27,18 +29,20 @@ bool writeTga(const std::string& path, const Image& img) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kendo_textures FOLDER\n");
+        std::fprintf(stderr, "usage: kendo_textures FOLDER | kendo_textures --names\n");
         return 2;
     }
+    // The image of each slot, in slot order.
+    Image (*const make[4])() = {shoji, gravel, boards, gardenWall};
+    if (std::string(argv[1]) == "--names") {
+        for (const char* name : kStageImages)
+            std::printf("%s\n", name);
+        return 0;
+    }
     const std::string folder = argv[1];
-    const struct {
-        const char* name;
-        Image (*make)();
-    } images[] = {
-        {"img1.tga", shoji}, {"img2.tga", gravel}, {"img3.tga", boards}, {"img4.tga", gardenWall}};
-    for (const auto& image : images) {
-        const std::string path = folder + "/" + image.name;
-        if (!writeTga(path, image.make())) {
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = folder + "/" + kStageImages[i];
+        if (!writeTga(path, make[i]())) {
             std::fprintf(stderr, "kendo_textures: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -1,0 +1,386 @@
+// The GL 1.1 layer's state machine: state changes, per-vertex work, primitive assembly, batches.
+#include "context.h"
+
+#include "texels.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+
+namespace gl11 {
+
+namespace {
+
+constexpr std::size_t kStackDepth = 32;
+
+Rgba rgba(const float* p) {
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool same(const Rgba& a, const Rgba& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool same(const Vec4& a, const Vec4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool outside(const DrawVertex& v) {
+    const float* c = v.clip;
+    return !(std::fabs(c[0]) <= c[3] && std::fabs(c[1]) <= c[3] && std::fabs(c[2]) <= c[3]);
+}
+
+bool mipmapped(unsigned filter) {
+    return filter != GL_NEAREST && filter != GL_LINEAR;
+}
+
+} // namespace
+
+Context::Texture::Texture()
+    : minFilter(GL_NEAREST_MIPMAP_LINEAR), magFilter(GL_LINEAR), wrapS(GL_REPEAT),
+      wrapT(GL_REPEAT) {}
+
+Context::Context(Backend& out) : out_(out) {
+    textures_[0] = Texture();
+}
+
+void Context::begin(unsigned mode) {
+    if (inside_) return;
+    inside_ = true;
+    mode_ = mode;
+    blockStart_ = static_cast<int>(run_.size());
+}
+
+void Context::end() {
+    if (!inside_) return;
+    inside_ = false;
+    Block b{mode_,
+            blockStart_,
+            static_cast<int>(run_.size()) - blockStart_,
+            {Shape::Triangles, false, 0, depthTest_, 0, 0}};
+    b.state.textured = texturing(&b.state.texture);
+    blocks_.push_back(b);
+}
+
+void Context::normal(float x, float y, float z) {
+    normal_ = {x, y, z};
+}
+
+void Context::texCoord(float s, float t) {
+    st_[0] = s;
+    st_[1] = t;
+}
+
+const Mat3& Context::normals() {
+    if (normalsStale_) {
+        normalMatrix_ = normalMatrix(modelview_.back());
+        normalsStale_ = false;
+    }
+    return normalMatrix_;
+}
+
+void Context::vertex(float x, float y, float z) {
+    if (!inside_) return;
+    const Vec4 e = modelview_.back() * Vec4{x, y, z, 1};
+    const Vec4 c = projection_.back() * e;
+    Rgba colour = colour_;
+    Vec3 n;
+    if (lightingOn_) {
+        if (shadingStale_) shading_ = Shading(lighting_), shadingStale_ = false;
+        n = normals() * normal_;
+        const Vec3 eye{e.x, e.y, e.z};
+        const unsigned flip = flipEdges_ ? shading_.knifeEdges(eye, n, kKnifeEdge) : 0;
+        colour = shading_.colour(eye, n, flip);
+    }
+    if (watch_) watch_({{e.x, e.y, e.z}, c, colour, lightingOn_, n}, lighting_);
+    run_.push_back(
+        {{c.x, c.y, c.z, c.w}, {colour.r, colour.g, colour.b, colour.a}, {st_[0], st_[1]}});
+    runClipped_ = runClipped_ || outside(run_.back());
+}
+
+void Context::material(unsigned face, unsigned pname, const float* p) {
+    endDraw();
+    // Lighting is one-sided: only the front material is ever used.
+    if (face != GL_FRONT && face != GL_FRONT_AND_BACK) return;
+    shadingStale_ = true;
+    Material& m = lighting_.front;
+    switch (pname) {
+    case GL_AMBIENT:
+        m.ambient = rgba(p);
+        break;
+    case GL_DIFFUSE:
+        m.diffuse = rgba(p);
+        break;
+    case GL_AMBIENT_AND_DIFFUSE:
+        m.ambient = m.diffuse = rgba(p);
+        break;
+    case GL_SPECULAR:
+        m.specular = rgba(p);
+        break;
+    case GL_EMISSION:
+        m.emission = rgba(p);
+        break;
+    case GL_SHININESS:
+        if (p[0] >= 0 && p[0] <= 128) m.shininess = p[0];
+        break;
+    default:
+        break;
+    }
+}
+
+void Context::light(unsigned id, unsigned pname, const float* p) {
+    if (inside_ || id < GL_LIGHT0 || id >= GL_LIGHT0 + kLights) return;
+    Light& l = lighting_.lights[id - GL_LIGHT0];
+    Rgba* colour = pname == GL_AMBIENT    ? &l.ambient
+                   : pname == GL_DIFFUSE  ? &l.diffuse
+                   : pname == GL_SPECULAR ? &l.specular
+                                          : nullptr;
+    if (colour) {
+        const Rgba c = rgba(p);
+        if (!same(*colour, c)) endDraw(), *colour = c, shadingStale_ = true;
+    } else if (pname == GL_POSITION) {
+        const Vec4 e = modelview_.back() * Vec4{p[0], p[1], p[2], p[3]};
+        if (!same(l.position, e)) endDraw(), l.position = e, shadingStale_ = true;
+    }
+}
+
+void Context::enable(unsigned cap, bool on) {
+    if (inside_) return;
+    bool* flag = cap == GL_LIGHTING     ? &lightingOn_
+                 : cap == GL_DEPTH_TEST ? &depthTest_
+                 : cap == GL_TEXTURE_2D ? &texture2d_
+                                        : nullptr;
+    if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) flag = &lighting_.lights[cap - GL_LIGHT0].on;
+    if (!flag || *flag == on) return;
+    endDraw();
+    *flag = on;
+    shadingStale_ = true;
+}
+
+void Context::genTextures(int n, unsigned* names) {
+    if (inside_) return;
+    for (int i = 0; i < n; ++i) {
+        while (textures_.count(nextName_))
+            ++nextName_;
+        names[i] = nextName_;
+        textures_[nextName_++] = Texture();
+    }
+}
+
+void Context::bindTexture(unsigned target, unsigned name) {
+    if (inside_ || target != GL_TEXTURE_2D) return;
+    textures_.emplace(name, Texture());
+    if (name != bound_) endDraw();
+    bound_ = name;
+}
+
+void Context::texImage2D(unsigned target, int level, int internalFormat, int width, int height,
+                         int border, unsigned format, unsigned type, const void* pixels) {
+    if (inside_ || target != GL_TEXTURE_2D || level != 0 || border != 0 ||
+        type != GL_UNSIGNED_BYTE || (format != GL_RGB && format != GL_RGBA))
+        return;
+    bool keepAlpha;
+    switch (internalFormat) {
+    case 3:
+    case GL_RGB:
+    case GL_RGB8:
+        keepAlpha = false;
+        break;
+    case 4:
+    case GL_RGBA:
+    case GL_RGBA8:
+        keepAlpha = true;
+        break;
+    default:
+        return;
+    }
+    if (!powerOfTwo(width) || !powerOfTwo(height) || width > out_.maxTextureSize() ||
+        height > out_.maxTextureSize())
+        return;
+    submit();
+    const std::vector<unsigned char> rgbaBytes =
+        toRgba(static_cast<const unsigned char*>(pixels), width, height,
+               format == GL_RGB ? Texels::Rgb : Texels::Rgba, unpackAlignment_, keepAlpha);
+    Texture& t = textures_[bound_];
+    t.hasImage = true;
+    out_.image(bound_, width, height, rgbaBytes.data());
+    sendSampling(bound_, t);
+}
+
+void Context::texParameter(unsigned target, unsigned pname, float value) {
+    if (inside_ || target != GL_TEXTURE_2D) return;
+    const auto v = static_cast<unsigned>(value);
+    Texture& t = textures_[bound_];
+    endDraw();
+    switch (pname) {
+    case GL_TEXTURE_MIN_FILTER:
+        if (v == GL_NEAREST || v == GL_LINEAR || v == GL_NEAREST_MIPMAP_NEAREST ||
+            v == GL_LINEAR_MIPMAP_NEAREST || v == GL_NEAREST_MIPMAP_LINEAR ||
+            v == GL_LINEAR_MIPMAP_LINEAR)
+            t.minFilter = v;
+        break;
+    case GL_TEXTURE_MAG_FILTER:
+        if (v == GL_NEAREST || v == GL_LINEAR) t.magFilter = v;
+        break;
+    case GL_TEXTURE_WRAP_S:
+    case GL_TEXTURE_WRAP_T:
+        if (v != GL_REPEAT && v != GL_CLAMP) return;
+        (pname == GL_TEXTURE_WRAP_S ? t.wrapS : t.wrapT) = v;
+        break;
+    default:
+        return;
+    }
+    if (t.hasImage) {
+        submit();
+        sendSampling(bound_, t);
+    }
+}
+
+// GL_CLAMP goes as GL_CLAMP_TO_EDGE: with no border the two differ only where GL_LINEAR blends
+// in the border colour. A mipmapped minifying filter never reaches here: such a texture is
+// incomplete and not sampled.
+void Context::sendSampling(unsigned name, const Texture& t) {
+    const auto wrap = [](unsigned w) { return w == GL_CLAMP ? GL_CLAMP_TO_EDGE : w; };
+    out_.sampling(name, mipmapped(t.minFilter) ? GL_NEAREST : t.minFilter, t.magFilter,
+                  wrap(t.wrapS), wrap(t.wrapT));
+}
+
+void Context::pixelStore(unsigned pname, int value) {
+    if (inside_) return;
+    if (pname != GL_UNPACK_ALIGNMENT || value == unpackAlignment_) return;
+    if (value == 1 || value == 2 || value == 4 || value == 8) endDraw(), unpackAlignment_ = value;
+}
+
+void Context::matrixMode(unsigned mode) {
+    if (inside_) return;
+    if ((mode != GL_MODELVIEW && mode != GL_PROJECTION) ||
+        projectionMode_ == (mode == GL_PROJECTION))
+        return;
+    endDraw();
+    projectionMode_ = mode == GL_PROJECTION;
+}
+
+void Context::pushMatrix() {
+    if (inside_ || stack().size() >= kStackDepth) return;
+    stack().push_back(stack().back());
+}
+
+void Context::popMatrix() {
+    if (inside_ || stack().size() <= 1) return;
+    stack().pop_back();
+    normalsStale_ = true;
+}
+
+void Context::loadIdentity() {
+    if (inside_) return;
+    endDraw();
+    stack().back() = Mat4::identity();
+    normalsStale_ = true;
+}
+
+void Context::multMatrix(const Mat4& m) {
+    if (inside_) return;
+    endDraw();
+    stack().back() = stack().back() * m;
+    normalsStale_ = true;
+}
+
+void Context::clear(unsigned mask) {
+    if (inside_) return;
+    submit();
+    out_.clear((mask & GL_COLOR_BUFFER_BIT) != 0, (mask & GL_DEPTH_BUFFER_BIT) != 0);
+}
+
+void Context::flush() {
+    if (inside_) return;
+    submit();
+    out_.flush();
+}
+
+void Context::shadeModel(unsigned mode) {
+    if (inside_) return;
+    if ((mode != GL_FLAT && mode != GL_SMOOTH) || flat_ == (mode == GL_FLAT)) return;
+    endDraw();
+    flat_ = mode == GL_FLAT;
+}
+
+bool Context::integer(unsigned pname, int* value) {
+    if (inside_ || pname != GL_MAX_TEXTURE_SIZE) return false;
+    *value = out_.maxTextureSize();
+    return true;
+}
+
+bool Context::texturing(unsigned* name) const {
+    const auto t = textures_.find(bound_);
+    *name = bound_;
+    return texture2d_ && t->second.hasImage && !mipmapped(t->second.minFilter);
+}
+
+// The blocks of the draw that ends here, each with the split its draw takes (see context.h). An
+// open block's vertices so far go on into the next draw.
+void Context::endDraw() {
+    for (const Block& b : blocks_)
+        assemble(b, runClipped_);
+    blocks_.clear();
+    run_.erase(run_.begin(),
+               run_.begin() + (inside_ ? blockStart_ : static_cast<int>(run_.size())));
+    blockStart_ = 0;
+    runClipped_ = std::any_of(run_.begin(), run_.end(), outside);
+}
+
+// A quad becomes two triangles along one of its diagonals; a line strip its segments. Leftover
+// vertices of an unfinished quad are dropped, as GL drops them. Flat shading gives each
+// primitive the colour of its last vertex.
+void Context::assemble(const Block& b, bool clipped) {
+    Shape shape;
+    if (b.mode == GL_QUADS)
+        shape = Shape::Triangles;
+    else if (b.mode == GL_LINE_STRIP)
+        shape = Shape::Lines;
+    else
+        return;
+    const DrawVertex* v = run_.data() + b.first;
+    const int n = b.count;
+    const int first = static_cast<int>(vertices_.size());
+    const auto emit = [&](int i, int provoking) {
+        vertices_.push_back(v[i]);
+        if (flat_) std::copy_n(v[provoking].rgba, 4, vertices_.back().rgba);
+    };
+    if (shape == Shape::Triangles) {
+        static const int kFilled[6] = {0, 1, 2, 0, 2, 3}, kClipped[6] = {0, 1, 3, 1, 2, 3};
+        const int* split = clipped ? kClipped : kFilled;
+        for (int q = 0; q + 3 < n; q += 4)
+            for (int k = 0; k < 6; ++k)
+                emit(q + split[k], q + 3);
+    } else {
+        for (int i = 0; i + 1 < n; ++i) {
+            emit(i, i + 1);
+            emit(i + 1, i + 1);
+        }
+    }
+    const int count = static_cast<int>(vertices_.size()) - first;
+    if (count == 0) return;
+    Batch batch = b.state;
+    batch.shape = shape;
+    batch.first = first;
+    batch.count = count;
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (last.shape == batch.shape && last.textured == batch.textured &&
+            (!batch.textured || last.texture == batch.texture) &&
+            last.depthTest == batch.depthTest) {
+            last.count += batch.count;
+            return;
+        }
+    }
+    batches_.push_back(batch);
+}
+
+void Context::submit() {
+    endDraw();
+    if (!batches_.empty()) out_.draw(vertices_, batches_);
+    vertices_.clear();
+    batches_.clear();
+}
+
+} // namespace gl11

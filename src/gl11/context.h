@@ -1,0 +1,132 @@
+// The GL 1.1 state machine of the layer, in plain C++ (no GL is called here): matrix stacks, the
+// current normal and texture coordinate, materials and lights, texture objects, and glBegin/glEnd
+// blocks turned into lit clip-space vertices for a Backend. One method per GL entry point it
+// serves, with GL's arguments and meaning; GLU's matrices come in through multMatrix.
+//
+// What it keeps of GL 1.1: the modelview and projection stacks (32 deep), GL_QUADS and
+// GL_LINE_STRIP, per-vertex lighting (lighting.h), smooth or flat shading, 2D texture objects
+// with GL_MODULATE and the rule that an incomplete texture (name 0 included, which has no image)
+// means no texturing, depth test, clear.
+//
+// Quads are split into triangles along the diagonal Mesa's rasteriser takes, which it chooses per
+// draw: consecutive glBegin/glEnd blocks with no state change between them are one draw, and a
+// draw with any vertex outside the view volume goes through Mesa's clipper, which splits every
+// quad of it (v0 v1 v3) (v1 v2 v3); any other draw is split (v0 v1 v2) (v0 v2 v3). What ends a
+// draw, as in Mesa: glMaterial (even inside a block or with the same values), a matrix multiply
+// or load, a texture image or parameter, a clear or flush, and a change to the texture binding,
+// to a cap, to a light, to the matrix mode, to the unpack alignment or to the shading model (the
+// same value again ends nothing); normals, texture coordinates and matrix pushes and pops do not.
+// A call GL would refuse (a bad enum, a matrix call inside glBegin/glEnd, a stack over- or
+// underflow) is ignored; no error code is kept.
+#pragma once
+#include "backend.h"
+#include "lighting.h"
+#include "math3d.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace gl11 {
+
+// |n.L| at or below this makes a light's specular decision a matter of rounding (knifeEdges).
+constexpr float kKnifeEdge = 1e-4f;
+
+class Context {
+  public:
+    explicit Context(Backend& out);
+
+    void begin(unsigned mode);
+    void end();
+    void normal(float x, float y, float z);
+    void texCoord(float s, float t);
+    void vertex(float x, float y, float z);
+    void material(unsigned face, unsigned pname, const float* params);
+    void light(unsigned light, unsigned pname, const float* params);
+    void enable(unsigned cap, bool on);
+    void genTextures(int n, unsigned* names);
+    void bindTexture(unsigned target, unsigned name);
+    void texImage2D(unsigned target, int level, int internalFormat, int width, int height,
+                    int border, unsigned format, unsigned type, const void* pixels);
+    void texParameter(unsigned target, unsigned pname, float value);
+    void pixelStore(unsigned pname, int value);
+    void matrixMode(unsigned mode);
+    void pushMatrix();
+    void popMatrix();
+    void loadIdentity();
+    void multMatrix(const Mat4& m);
+    void clear(unsigned mask);
+    void flush();
+    void shadeModel(unsigned mode);
+    // glGetIntegerv: true, with *value set, for GL_MAX_TEXTURE_SIZE; false for anything else.
+    bool integer(unsigned pname, int* value);
+
+    // A vertex as the layer computed it: eye-space position, clip position and colour; `lit`
+    // when lighting was on, and then the eye-space normal it was lit with.
+    struct Lit {
+        Vec3 eye;
+        Vec4 clip;
+        Rgba colour;
+        bool lit;
+        Vec3 normal;
+    };
+    // Calls `f` for every vertex given inside glBegin/glEnd, in order, with the lighting state
+    // it was lit with. Empty: none.
+    void watch(std::function<void(const Lit&, const Lighting&)> f) { watch_ = std::move(f); }
+    // When on, every light's specular decision is reversed at the vertices where it is a matter
+    // of rounding (knifeEdges with kKnifeEdge): drawing a frame both ways shows where it depends
+    // on rounding. Off at start.
+    void flipKnifeEdges(bool on) { flipEdges_ = on; }
+
+  private:
+    struct Texture {
+        bool hasImage = false;
+        unsigned minFilter, magFilter, wrapS, wrapT;
+        Texture();
+    };
+    std::vector<Mat4>& stack() { return projectionMode_ ? projection_ : modelview_; }
+    const Mat3& normals();
+    // A glBegin/glEnd block of the draw under way: its vertices in run_, the batch state it had.
+    struct Block {
+        unsigned mode;
+        int first, count;
+        Batch state;
+    };
+    void endDraw();
+    void assemble(const Block& b, bool clipped);
+    void submit();
+    void sendSampling(unsigned name, const Texture& t);
+    bool texturing(unsigned* name) const;
+
+    Backend& out_;
+    std::vector<Mat4> modelview_{Mat4::identity()}, projection_{Mat4::identity()};
+    bool projectionMode_ = false;
+    Mat3 normalMatrix_{};
+    bool normalsStale_ = true;
+
+    Vec3 normal_{0, 0, 1};
+    float st_[2] = {0, 0};
+    Rgba colour_{1, 1, 1, 1};
+    Lighting lighting_;
+    Shading shading_{lighting_};
+    bool shadingStale_ = false;
+    bool lightingOn_ = false, depthTest_ = false, texture2d_ = false, flat_ = false;
+
+    std::map<unsigned, Texture> textures_;
+    unsigned bound_ = 0, nextName_ = 1;
+    int unpackAlignment_ = 4;
+
+    bool inside_ = false;
+    unsigned mode_ = 0;
+    std::vector<DrawVertex> run_;
+    std::vector<Block> blocks_;
+    int blockStart_ = 0;
+    bool runClipped_ = false;
+    std::vector<DrawVertex> vertices_;
+    std::vector<Batch> batches_;
+
+    std::function<void(const Lit&, const Lighting&)> watch_;
+    bool flipEdges_ = false;
+};
+
+} // namespace gl11

@@ -1,0 +1,112 @@
+// The layer's transforms: glRotatef, gluPerspective, gluLookAt and the normal matrix, by what
+// they do to points and directions.
+#include "math3d.h"
+
+#include <gtest/gtest.h>
+
+using namespace gl11;
+
+namespace {
+
+Vec4 point(float x, float y, float z) {
+    return {x, y, z, 1};
+}
+
+void expectNear(const Vec4& got, const Vec4& want, float tol = 1e-6f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
+    EXPECT_NEAR(got.w, want.w, tol);
+}
+
+struct Turn {
+    const char* what;
+    float degrees, axis[3];
+    Vec4 in, out;
+};
+
+const Turn kTurns[] = {
+    {"x to y about z", 90, {0, 0, 1}, point(1, 0, 0), point(0, 1, 0)},
+    {"y to z about x", 90, {1, 0, 0}, point(0, 1, 0), point(0, 0, 1)},
+    {"z to x about y", 90, {0, 1, 0}, point(0, 0, 1), point(1, 0, 0)},
+    {"about -z turns the other way", 90, {0, 0, -1}, point(1, 0, 0), point(0, -1, 0)},
+    {"axis length does not matter", 90, {0, 2.5f, 0}, point(0, 0, 1), point(1, 0, 0)},
+    {"a third of a turn about the diagonal", 120, {1, 1, 1}, point(1, 0, 0), point(0, 1, 0)},
+    {"a point on the axis stays", 73, {1, 2, 3}, point(2, 4, 6), point(2, 4, 6)},
+    {"zero axis: no turn", 45, {0, 0, 0}, point(1, 2, 3), point(1, 2, 3)},
+};
+
+} // namespace
+
+TEST(gl11_math, RotationTurnsCounterClockwiseAboutItsAxis) {
+    for (const Turn& t : kTurns) {
+        SCOPED_TRACE(t.what);
+        expectNear(rotation(t.degrees, t.axis[0], t.axis[1], t.axis[2]) * t.in, t.out, 2e-6f);
+    }
+}
+
+TEST(gl11_math, RotationAboutAnAxisKeepsThatAxisExact) {
+    const Mat4 r = rotation(37.5f, 0, 1, 0);
+    EXPECT_EQ(r.m[5], 1.f);
+    for (int i : {1, 4, 6, 9, 3, 7, 11, 12, 13, 14})
+        EXPECT_EQ(r.m[i], 0.f) << i;
+}
+
+TEST(gl11_math, PerspectiveMapsTheFrustumOntoTheCube) {
+    Mat4 p;
+    ASSERT_TRUE(perspective(90, 2, 1, 3, p));
+    const auto ndc = [&](Vec4 v) {
+        const Vec4 c = p * v;
+        return Vec4{c.x / c.w, c.y / c.w, c.z / c.w, 1};
+    };
+    expectNear(ndc(point(0, 0, -1)), {0, 0, -1, 1});
+    expectNear(ndc(point(0, 0, -3)), {0, 0, 1, 1});
+    expectNear(ndc(point(2, 1, -1)), {1, 1, -1, 1}); // the near plane's corner: 2 wide, 1 high
+    expectNear(ndc(point(-6, -3, -3)), {-1, -1, 1, 1});
+}
+
+TEST(gl11_math, PerspectiveRefusesWhatGluRefuses) {
+    Mat4 p = Mat4::identity();
+    EXPECT_FALSE(perspective(60, 1.5, 2, 2, p));
+    EXPECT_FALSE(perspective(60, 0, 1, 10, p));
+    EXPECT_FALSE(perspective(0, 1.5, 1, 10, p));
+    EXPECT_EQ(p.m[0], 1.f);
+}
+
+TEST(gl11_math, LookAtPutsTheEyeAtTheOriginLookingDownMinusZ) {
+    const double eye[3] = {5, 0, 0}, centre[3] = {0, 0, 0}, up[3] = {0, 3, 0};
+    Mat4 v;
+    ASSERT_TRUE(lookAt(eye, centre, up, v));
+    expectNear(v * point(5, 0, 0), point(0, 0, 0));
+    expectNear(v * point(0, 0, 0), point(0, 0, -5));
+    expectNear(v * point(5, 1, 0), point(0, 1, 0));  // up stays up
+    expectNear(v * point(5, 0, -1), point(1, 0, 0)); // looking along -x, -z is to the right
+}
+
+TEST(gl11_math, LookAtRefusesAnUpAlongTheLineOfSight) {
+    const double eye[3] = {0, 4, 0}, centre[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    Mat4 v = Mat4::identity();
+    EXPECT_FALSE(lookAt(eye, centre, up, v));
+    EXPECT_EQ(v.m[13], 0.f);
+}
+
+// Whatever the matrix does to a surface, the transformed normal stays perpendicular to it.
+TEST(gl11_math, NormalMatrixKeepsNormalsPerpendicular) {
+    Mat4 shear = Mat4::identity();
+    shear.m[4] = 0.7f;  // x += 0.7 y
+    shear.m[0] = 2.5f;  // and x stretched
+    shear.m[10] = 0.5f; // z squashed
+    const Mat4 m = translation(1, -2, 3) * rotation(30, 1, 2, 0) * shear;
+    const Vec3 tangents[2] = {{1, 1, 0}, {0, 1, -1}};
+    const Vec3 n = cross(tangents[0], tangents[1]);
+    const Vec3 nEye = normalMatrix(m) * n;
+    for (const Vec3& t : tangents) {
+        const Vec4 te = m * Vec4{t.x, t.y, t.z, 0};
+        EXPECT_NEAR(dot({te.x, te.y, te.z}, nEye), 0, 1e-5);
+    }
+    const Vec3 rotated = normalMatrix(rotation(90, 0, 0, 1) * translation(4, 5, 6)) * Vec3{1, 0, 0};
+    EXPECT_NEAR(rotated.y, 1, 1e-6);
+    Mat4 flat = Mat4::identity();
+    flat.m[10] = 0;
+    EXPECT_EQ((normalMatrix(flat) * Vec3{0, 0, 1}).z, 0.f);
+}

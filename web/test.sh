@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The web edition in headless Chromium: builds the site (web/build.sh) and the native programs
+# and snapshot tool the pages are compared with, installs the browser driver, then runs
+# web/test/*.test.mjs. The results also go to build-web/web-tests.tap.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/deps.sh
+ensure_web chromium npm
+web/build.sh
+cmake --build build -j"$(nproc)" --target kendo_scene kendo_plain kendo_poser kendo_snapshot \
+  kendo_textures_all >/dev/null
+ensure_browser_driver
+node --test --test-reporter=spec --test-reporter-destination=stdout \
+  --test-reporter=tap --test-reporter-destination=build-web/web-tests.tap \
+  web/test/pictures.test.mjs web/test/controls.test.mjs

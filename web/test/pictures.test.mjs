@@ -1,0 +1,90 @@
+// Each page after real key scripts against the native program's window after the same keys:
+// nearly every pixel the same, outside the surfaces whose specular light is decided by rounding
+// (a light in their plane). Those pixels are found by drawing the frame a second time with the
+// layer's knife-edge decisions reversed: the pixels that change are left out. Frames counted,
+// no page error.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import * as web from './browser.mjs';
+
+// A pixel matches when every channel is within this many levels of the native one.
+const kLevels = 8;
+const kMatching = 0.985; // of the compared pixels at least this share match
+const kExact = 0.93;     // and at least this share are exactly the same
+
+// "1" only redraws in every program, so each script ends on a frame that can be drawn again.
+const scripts = {
+  kendo_scene: ['', 'z*4 s*3 j*3', 'b*21 h*40 z s*3', 'l n z*6 a*4', 'a*10 x*12 j*5'],
+  kendo_plain: ['', 'w', 'w a*5 z*4', 'n*5 a*6'],
+  kendo_poser: ['', 'h h h y y y y u u w s*3', 'w space*10 x*8 s*10'],
+};
+
+// Runs the native programs a few at a time: each is a private X server and a program.
+function natives() {
+  const jobs = Object.entries(scripts).flatMap(([p, list]) => list.map((keys) => [p, keys]));
+  const results = new Map();
+  let next = 0;
+  const worker = async () => {
+    while (next < jobs.length) {
+      const [program, keys] = jobs[next++];
+      results.set(program + '|' + keys, await web.native(program, `${keys} 1`));
+    }
+  };
+  return Promise.all([worker(), worker(), worker()]).then(() => results);
+}
+
+function compare(page, native, flipped) {
+  let compared = 0, matching = 0, exact = 0;
+  for (let i = 0; i < web.width * web.height; ++i) {
+    let d = 0, f = 0;
+    for (let c = 0; c < 3; ++c) {
+      d = Math.max(d, Math.abs(page[3 * i + c] - native[3 * i + c]));
+      f = Math.max(f, Math.abs(page[3 * i + c] - flipped[3 * i + c]));
+    }
+    if (f > 0) continue;
+    ++compared;
+    if (d <= kLevels) ++matching;
+    if (d === 0) ++exact;
+  }
+  return {compared, matching: matching / compared, exact: exact / compared};
+}
+
+describe('the pages draw what the native windows draw', () => {
+  let browser, site, nativeFrames;
+  before(async () => {
+    nativeFrames = natives();
+    browser = await web.launch();
+    site = await web.serveSite();
+  });
+  after(async () => {
+    await browser?.close();
+    site?.server.close();
+  });
+
+  for (const [program, list] of Object.entries(scripts)) {
+    for (const keys of list) {
+      test(`${program} "${keys}"`, {timeout: 180000}, async (t) => {
+        const page = await web.open(browser, site.base, program);
+        await web.type(page, `${keys} 1`);
+        const drawn = await web.pixels(page);
+        assert.equal(await web.frameCount(page), 2 + web.keyList(keys).length);
+        await page.evaluate(() => window.Module._gl11_flipKnifeEdges(1));
+        await web.type(page, '1');
+        const flipped = await web.pixels(page);
+        const native = (await nativeFrames).get(program + '|' + keys);
+        const r = compare(drawn, native, flipped);
+        const left = 1 - r.compared / (web.width * web.height);
+        t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${kLevels} levels, ` +
+                     `${(100 * r.exact).toFixed(2)}% exact, ${(100 * left).toFixed(1)}% left out`);
+        // Only kendo_scene has a lamp in a surface's plane (light 0 in the ceiling's).
+        if (program !== 'kendo_scene') assert.equal(left, 0);
+        assert.ok(left < 0.35, `${(100 * left).toFixed(1)}% of the pixels depend on rounding`);
+        assert.ok(r.matching >= kMatching, `only ${(100 * r.matching).toFixed(2)}% match`);
+        assert.ok(r.exact >= kExact, `only ${(100 * r.exact).toFixed(2)}% exact`);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+      });
+    }
+  }
+});

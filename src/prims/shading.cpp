@@ -1,32 +1,20 @@
-// Normals, front material colours and the clamp at zero.
+// Normals and front material colours.
 #include "prims.h"
+#include "shapes.h"
 
 #include <GL/gl.h>
-#include <cfloat>
-#include <cmath>
 
 void NorM(float x, float y, float z) {
-    const double sd =
-        static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z;
-    const float s = static_cast<float>(sd);
-    if (s >= FLT_MIN && s <= FLT_MAX) {
-        const float l = static_cast<float>(std::sqrt(static_cast<double>(s)));
-        glNormal3f(x / l, y / l, z / l);
-    } else if (sd > 0) {
-        // The sum underflowed or overflowed in single precision: only double keeps its length.
-        const double l = std::sqrt(sd);
-        glNormal3f(static_cast<float>(x / l), static_cast<float>(y / l), static_cast<float>(z / l));
-    } else {
-        glNormal3f(x, y, z);
-    }
+    const Point n = shapes::unitNormal(x, y, z);
+    glNormal3f(n.x, n.y, n.z);
 }
 
-void MatC(float r, float g, float b) {
-    const GLfloat difusa[4] = {static_cast<float>(r / 2.0), static_cast<float>(g / 2.0),
-                               static_cast<float>(b / 2.0), 1};
-    const GLfloat especular[4] = {static_cast<float>(r / 1.5), static_cast<float>(g / 1.5),
-                                  static_cast<float>(b / 1.5), 1};
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, difusa);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, especular);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, difusa);
+void MatC(float red, float green, float blue) {
+    const GLfloat diffuse[4] = {static_cast<float>(red / 2.0), static_cast<float>(green / 2.0),
+                                static_cast<float>(blue / 2.0), 1};
+    const GLfloat specular[4] = {static_cast<float>(red / 1.5), static_cast<float>(green / 1.5),
+                                 static_cast<float>(blue / 1.5), 1};
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, diffuse);
 }

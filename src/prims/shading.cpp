@@ -1,12 +1,9 @@
 // Normals and front material colours.
+#include "draw.h"
 #include "prims.h"
-#include "shapes.h"
-
-#include <GL/gl.h>
 
 void NorM(float x, float y, float z) {
-    const Point n = shapes::unitNormal(x, y, z);
-    glNormal3f(n.x, n.y, n.z);
+    draw::normal(x, y, z);
 }
 
 void MatC(float red, float green, float blue) {

@@ -10,7 +10,7 @@ Point unitNormal(float x, float y, float z) {
         static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z;
     const float s = static_cast<float>(sd);
     if (s >= FLT_MIN && s <= FLT_MAX) {
-        const float l = static_cast<float>(std::sqrt(static_cast<double>(s)));
+        const float l = std::sqrt(s); // for every float, the double root rounded to float
         return {x / l, y / l, z / l};
     }
     // The sum underflowed or overflowed in single precision: only double keeps its length.
@@ -23,9 +23,8 @@ Point unitNormal(float x, float y, float z) {
 
 namespace {
 
-bool roundsToZero(const Vec& v) {
-    return static_cast<float>(v.x) == 0 && static_cast<float>(v.y) == 0 &&
-           static_cast<float>(v.z) == 0;
+bool isZero(const Point& p) {
+    return p.x == 0 && p.y == 0 && p.z == 0;
 }
 
 // The four corners of one side, at out[0..3], between the ring around c0 and the ring around
@@ -39,11 +38,21 @@ void side(Corner* out, const Vec& c0, const Vec& c1, const Vec& o0a, const Vec& 
     out[3] = corner(c0, o0b, o1b, db);
 }
 
+// std::pow(x, y) for x >= +0, without the call where the result is exact: 0^y = 0 for y > 0,
+// and 1^y = 1. The first and last rings of every body have such bases.
+double power(double x, double y) {
+    if (x == 1) return 1;
+    if (x == 0 && y > 0) return 0;
+    return std::pow(x, y);
+}
+
 } // namespace
 
 Corner corner(const Vec& centre, const Vec& offset, const Vec& other, const Vec& radial) {
-    const Vec& n = !roundsToZero(offset) ? offset : !roundsToZero(other) ? other : radial;
-    return {toPoint(n), toPoint(centre + offset)};
+    Point n = toPoint(offset);
+    if (isZero(n)) n = toPoint(other);
+    if (isZero(n)) n = toPoint(radial);
+    return {n, toPoint(centre + offset)};
 }
 
 // h = (1, 1, 1) would be parallel to an axis with three equal components, so that axis takes
@@ -67,12 +76,20 @@ const SideAngles& sideAngles() {
     return s;
 }
 
-double ringRadius(double R, double p, double t) {
-    return R * std::pow(std::sin(3.1415 * t), p);
+double ringRadius(double R, double p, int i) {
+    // The rings' sines are the same for every body: taken once.
+    static const struct Sines {
+        double at[kRings];
+        Sines() {
+            for (int n = 0; n < kRings; ++n)
+                at[n] = std::sin(3.1415 * (0.25 * n));
+        }
+    } sines;
+    return R * power(sines.at[i], p);
 }
 
-Vec ringCentre(const Point& A, const Point& B, double q, double k, double t) {
-    const float s = static_cast<float>(std::pow(t, q) * (k + 1) - k / 2);
+Vec ringCentre(const Point& A, const Point& B, double q, double k, int i) {
+    const float s = static_cast<float>(power(0.25 * i, q) * (k + 1) - k / 2);
     // 1 - s is taken in single precision, like s itself.
     return roundZ(s * toVec(A) + (1 - s) * toVec(B));
 }
@@ -91,9 +108,8 @@ Body sweptBody(const Point& A, const Point& B, float R, float p, float q, float 
     double ring = ringRadius(R, p, 0);
     Vec centre = ringCentre(A, B, q, k, 0);
     for (int i = 0; i < kBands; ++i) {
-        const double t = 0.25 * (i + 1);
-        const double nextRing = ringRadius(R, p, t);
-        const Vec nextCentre = ringCentre(A, B, q, k, t);
+        const double nextRing = ringRadius(R, p, i + 1);
+        const Vec nextCentre = ringCentre(A, B, q, k, i + 1);
         const float r0 = static_cast<float>(ring + 0.001);
         const float r1 = static_cast<float>(nextRing);
         Corner* out = body.bands[i].corners;

@@ -6,7 +6,9 @@
 
 namespace shapes {
 
-// (x, y, z) scaled to unit length, as NorM emits it; a zero vector stays zero, never NaN.
+// (x, y, z) scaled to unit length, as NorM emits it; a zero vector stays zero, never NaN. Not
+// inline: inlined where its result is widened to double again, GCC 12 at -O3 dropped the
+// rounding of the quotients to single precision.
 Point unitNormal(float x, float y, float z);
 
 inline Vec toVec(const Point& p) {
@@ -54,8 +56,9 @@ struct SideAngles {
 };
 const SideAngles& sideAngles();
 
-// Swept body (grosbig). Its parameter t runs from 0 at the B end to 1 at the A end; the first
-// ring of band i lies at t = i / 4, its second ring at t = (i + 1) / 4.
+// Swept body (grosbig). Its parameter t runs from 0 at the B end to 1 at the A end, through five
+// rings at t = i / 4; band i runs from ring i (its first ring) to ring i + 1.
+constexpr int kRings = kBands + 1;
 struct Body {
     Band bands[kBands];
 };
@@ -67,11 +70,11 @@ struct BodyFrame {
 };
 BodyFrame bodyFrame(const Point& d);
 
-// Ring radius R sin(3.1415 t)^p at body parameter t, before the 0.001 a band's first ring adds.
-double ringRadius(double R, double p, double t);
-// Ring centre s A + (1 - s) B with s = t^q (k + 1) - k/2, z rounded (roundZ): the body reaches
-// k/2 of A - B beyond each end.
-Vec ringCentre(const Point& A, const Point& B, double q, double k, double t);
+// Radius R sin(3.1415 t)^p of ring i (t = i / 4), before the 0.001 a band's first ring adds.
+double ringRadius(double R, double p, int i);
+// Centre s A + (1 - s) B of ring i with s = t^q (k + 1) - k/2, z rounded (roundZ): the body
+// reaches k/2 of A - B beyond each end.
+Vec ringCentre(const Point& A, const Point& B, double q, double k, int i);
 
 Body sweptBody(const Point& A, const Point& B, float R, float p, float q, float k);
 

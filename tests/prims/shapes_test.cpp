@@ -104,7 +104,7 @@ TEST(shapes_frames, FramesAndCentresRoundZAlone) {
     const TubeFrame t = tubeFrame(kSlant, kOne, kTilt);
     expectXYDoubleZSingle("e1", t.e1);
     expectXYDoubleZSingle("e2", t.e2);
-    expectXYDoubleZSingle("ring centre", ringCentre(kSlant, kOne, 0.7, 0.15, 0.25));
+    expectXYDoubleZSingle("ring centre", ringCentre(kSlant, kOne, 0.7, 0.15, 1));
 }
 
 TEST(shapes_frames, TubeFrameFacesThePartOfUAcrossTheAxis) {
@@ -142,30 +142,32 @@ TEST(shapes_frames, TubeFrameFacesThePartOfUAcrossTheAxis) {
 
 TEST(shapes_rings, RadiusFollowsThePowerOfTheSine) {
     const struct {
-        double R, p, t, want, tol;
+        double R, p;
+        int ring; // at t = ring / 4
+        double want, tol;
     } cases[] = {
         {1, 1, 0, 0, 0},
-        {1, 1, 0.25, 0.70709, 5e-6},
-        {1, 1, 0.5, 1, 5e-9},
-        {1, 1, 0.75, 0.70716, 5e-6}, // 3.1415 is short of pi: the profile leans to the A end
-        {1, 1, 1, 9.2654e-5, 5e-9},
-        {0.5, 0.02, 1, 0.5 * 0.8305, 5e-5}, // a small exponent leaves the A end wide open
-        {0.2, 1.8, 0.5, 0.2, 5e-9},
-        {0.05, 30, 1, 0, 1e-100},
+        {1, 1, 1, 0.70709, 5e-6},
+        {1, 1, 2, 1, 5e-9},
+        {1, 1, 3, 0.70716, 5e-6}, // 3.1415 is short of pi: the profile leans to the A end
+        {1, 1, 4, 9.2654e-5, 5e-9},
+        {0.5, 0.02, 4, 0.5 * 0.8305, 5e-5}, // a small exponent leaves the A end wide open
+        {0.2, 1.8, 2, 0.2, 5e-9},
+        {0.05, 30, 4, 0, 1e-100},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(ringRadius(c.R, c.p, c.t), c.want, c.tol)
-            << "R " << c.R << " p " << c.p << " t " << c.t;
+        EXPECT_NEAR(ringRadius(c.R, c.p, c.ring), c.want, c.tol)
+            << "R " << c.R << " p " << c.p << " ring " << c.ring;
 }
 
 TEST(shapes_rings, CentresReachTheOvershootBeyondEachEnd) {
     const double crowded[5] = {1.1, 1.025, 0.8, 0.425, -0.1}; // q = 2, k = 0.2, B end first
     for (int i = 0; i <= 4; ++i)
-        expectNear(ringCentre(kO, kY, 2, 0.2, 0.25 * i), {0, crowded[i], 0}, 5e-7);
+        expectNear(ringCentre(kO, kY, 2, 0.2, i), {0, crowded[i], 0}, 5e-7);
     const Point a{1, 2, 3}, b{-1, 0, 5};
     expectNear(ringCentre(a, b, 1, 0, 0), toVec(b), 0);
-    expectNear(ringCentre(a, b, 1, 0, 1), toVec(a), 0);
-    expectNear(ringCentre(a, b, 1, 0, 0.5), {0, 1, 4}, 0);
+    expectNear(ringCentre(a, b, 1, 0, 4), toVec(a), 0);
+    expectNear(ringCentre(a, b, 1, 0, 2), {0, 1, 4}, 0);
 }
 
 TEST(shapes_sides, SixSidesOneStepApartJustClosingTheTurn) {
@@ -217,7 +219,7 @@ struct BodyCase {
 
 // Every corner of a swept body lies on its ring: at the ring's centre plus its radius across the
 // axis toward its side's edge, that offset being its normal. Corners 0 and 3 of a side are on the
-// band's first ring (t = i / 4, radius + 0.001), 1 and 2 on its second; 0 and 1 on the near edge.
+// band's first ring (ring i, radius + 0.001), 1 and 2 on its second; 0 and 1 on the near edge.
 TEST(shapes_sweptBody, EveryCornerOnItsRingAndEdge) {
     const BodyCase cases[] = {
         {"unit spindle", kO, kY, 1, 1, 1, 0},
@@ -235,9 +237,9 @@ TEST(shapes_sweptBody, EveryCornerOnItsRingAndEdge) {
                 SCOPED_TRACE("band " + std::to_string(i) + " corner " + std::to_string(n));
                 const Corner& k = body.bands[i].corners[n];
                 const bool first = n % 4 == 0 || n % 4 == 3, near = n % 4 < 2;
-                const double t = 0.25 * (first ? i : i + 1);
-                const double radius = ringRadius(c.R, c.p, t) + (first ? 0.001 : 0);
-                expectOffsetFrom(k, ringCentre(c.a, c.b, c.q, c.k, t));
+                const int ring = first ? i : i + 1;
+                const double radius = ringRadius(c.R, c.p, ring) + (first ? 0.001 : 0);
+                expectOffsetFrom(k, ringCentre(c.a, c.b, c.q, c.k, ring));
                 const Vec off = toVec(k.normal);
                 EXPECT_NEAR(dot(off, axis), 0, 2e-7);
                 EXPECT_NEAR(length(off), radius, 2e-7);

@@ -21,7 +21,7 @@ void face(const Point* const c[4], const GLfloat (*st)[2]) {
 void block(const shapes::Corner* c, int n) {
     glBegin(mode());
     for (const shapes::Corner* e = c + n; c != e; ++c) {
-        normal(c->normal.x, c->normal.y, c->normal.z);
+        NorM(c->normal.x, c->normal.y, c->normal.z);
         glVertex3f(c->vertex.x, c->vertex.y, c->vertex.z);
     }
     glEnd();

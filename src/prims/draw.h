@@ -10,12 +10,6 @@ namespace draw {
 // GL_QUADS while wiref is -1 (filled), GL_LINE_STRIP while it is 1 (outlines).
 GLenum mode();
 
-// What NorM does, inline so that the corner loop below need not call through NorM.
-inline void normal(float x, float y, float z) {
-    const Point n = shapes::unitNormal(x, y, z);
-    glNormal3f(n.x, n.y, n.z);
-}
-
 // One glBegin/glEnd face through c[0..3], each corner preceded by its texture coordinate st[i]
 // when st is given.
 void face(const Point* const c[4], const GLfloat (*st)[2]);

@@ -1,25 +1,7 @@
 // Shape arithmetic of the primitives: every corner of the swept body and the two tubes.
 #include "shapes.h"
 
-#include <cfloat>
-
 namespace shapes {
-
-Point unitNormal(float x, float y, float z) {
-    const double sd =
-        static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z;
-    const float s = static_cast<float>(sd);
-    if (s >= FLT_MIN && s <= FLT_MAX) {
-        const float l = std::sqrt(s); // for every float, the double root rounded to float
-        return {x / l, y / l, z / l};
-    }
-    // The sum underflowed or overflowed in single precision: only double keeps its length.
-    if (sd > 0) {
-        const double l = std::sqrt(sd);
-        return {static_cast<float>(x / l), static_cast<float>(y / l), static_cast<float>(z / l)};
-    }
-    return {x, y, z};
-}
 
 namespace {
 
@@ -78,13 +60,15 @@ const SideAngles& sideAngles() {
 
 double ringRadius(double R, double p, int i) {
     // The rings' sines are the same for every body: taken once.
-    static const struct Sines {
+    struct Sines {
         double at[kRings];
-        Sines() {
-            for (int n = 0; n < kRings; ++n)
-                at[n] = std::sin(3.1415 * (0.25 * n));
-        }
-    } sines;
+    };
+    static const Sines sines = [] {
+        Sines x;
+        for (int n = 0; n < kRings; ++n)
+            x.at[n] = std::sin(3.1415 * (0.25 * n));
+        return x;
+    }();
     return R * power(sines.at[i], p);
 }
 

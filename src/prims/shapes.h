@@ -1,15 +1,10 @@
-// The primitives' shape arithmetic as plain values, with no GL: normals, frames, the swept body's
-// rings and side angles, and every corner each shape draws, in the order the GL side emits them.
+// The primitives' shape arithmetic as plain values, with no GL: frames, the swept body's rings and
+// side angles, the corner rule, and every corner each shape draws, in the order it is drawn.
 #pragma once
 #include "state.h"
 #include "vec.h"
 
 namespace shapes {
-
-// (x, y, z) scaled to unit length, as NorM emits it; a zero vector stays zero, never NaN. Not
-// inline: inlined where its result is widened to double again, GCC 12 at -O3 dropped the
-// rounding of the quotients to single precision.
-Point unitNormal(float x, float y, float z);
 
 inline Vec toVec(const Point& p) {
     return {p.x, p.y, p.z};
@@ -63,14 +58,15 @@ struct Body {
     Band bands[kBands];
 };
 
-// Unit vectors perpendicular to the axis d = B - A and to each other, z rounded (roundZ); both
-// zero when d is zero. The sides at angle a face cos a u + sin a w.
+// Unit vectors perpendicular to the axis d (B - A rounded to single precision) and to each other,
+// z rounded (roundZ); both zero when d is zero. The sides at angle a face cos a u + sin a w.
 struct BodyFrame {
     Vec u, w;
 };
 BodyFrame bodyFrame(const Point& d);
 
-// Radius R sin(3.1415 t)^p of ring i (t = i / 4), before the 0.001 a band's first ring adds.
+// Radius R sin(3.1415 t)^p of ring i (0 to 4, at t = i / 4), before the 0.001 a band's first
+// ring adds.
 double ringRadius(double R, double p, int i);
 // Centre s A + (1 - s) B of ring i with s = t^q (k + 1) - k/2, z rounded (roundZ): the body
 // reaches k/2 of A - B beyond each end.
@@ -79,8 +75,9 @@ Vec ringCentre(const Point& A, const Point& B, double q, double k, int i);
 Body sweptBody(const Point& A, const Point& B, float R, float p, float q, float k);
 
 // Tubes (conang, congral): e1 is the side direction, e2 the reference direction (the part of U
-// across the axis A to B), both unit with z rounded (roundZ); both zero when U lies along the
-// axis. The corners at angle x lie toward cos x e2 + sin x e1: angle 0 faces U.
+// across the axis B - A, that rounded to single precision first), both unit with z rounded
+// (roundZ); both zero when U lies along the axis. The corners at angle x (radians) lie toward
+// cos x e2 + sin x e1: angle 0 faces U.
 struct TubeFrame {
     Vec e1, e2;
 };

@@ -227,8 +227,8 @@ TEST(prims_mend, ClosedEndsBorrowTheOtherEndsNormal) {
     }
 }
 
-// The GL side adds nothing to the shape arithmetic: one block per band, holding its corners as
-// they are, each NorM of its normal then its vertex.
+// The GL side adds nothing to the shape arithmetic: its stream is the one drawn by hand from the
+// computed corners, one block per band, each corner NorM of its normal then its vertex.
 TEST(prims_draw, EmitsTheComputedCornersAsTheyAre) {
     using Blocks = std::vector<std::vector<shapes::Corner>>;
     const auto band = [](const shapes::Band& b) {
@@ -264,24 +264,19 @@ TEST(prims_draw, EmitsTheComputedCornersAsTheyAre) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto blocks = record(c.draw);
-        ASSERT_EQ(blocks.size(), c.want.size());
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            const auto& in = blocks[i].inside;
-            const auto& want = c.want[i];
-            ASSERT_EQ(in.size(), 2 * want.size()) << "block " << i;
-            for (std::size_t n = 0; n < want.size(); ++n) {
-                SCOPED_TRACE("block " + std::to_string(i) + " corner " + std::to_string(n));
-                const Point& m = want[n].normal;
-                const Point u = shapes::unitNormal(m.x, m.y, m.z), &v = want[n].vertex;
-                ASSERT_EQ(in[2 * n].op, glrec::Op::Normal);
-                ASSERT_EQ(in[2 * n + 1].op, glrec::Op::Vertex);
-                EXPECT_EQ(V3({in[2 * n].f[0], in[2 * n].f[1], in[2 * n].f[2]}),
-                          V3({u.x, u.y, u.z}));
-                EXPECT_EQ(V3({in[2 * n + 1].f[0], in[2 * n + 1].f[1], in[2 * n + 1].f[2]}),
-                          V3({v.x, v.y, v.z}));
+        record(c.draw);
+        const std::vector<glrec::Call> drawn = glrec::calls();
+        glrec::reset();
+        for (const auto& block : c.want) {
+            glBegin(GL_QUADS);
+            for (const shapes::Corner& k : block) {
+                NorM(k.normal.x, k.normal.y, k.normal.z);
+                glVertex3f(k.vertex.x, k.vertex.y, k.vertex.z);
             }
+            glEnd();
         }
+        EXPECT_EQ(drawn.size(), glrec::calls().size());
+        EXPECT_TRUE(glrec::sameStream(drawn, glrec::calls())) << glrec::dump(60);
     }
 }
 

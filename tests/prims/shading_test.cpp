@@ -1,6 +1,5 @@
-// NorM, MatC and posit through the recording GL layer; NorM emits its GL-free normal as it is.
+// NorM, MatC and posit through the recording GL layer.
 #include "recorded.h"
-#include "shapes.h"
 
 #include <cmath>
 
@@ -35,8 +34,6 @@ TEST(prims_NorM, EmitsOneNormalisedNormal) {
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(std::isfinite(k.f[i]));
         expectNear({k.f[0], k.f[1], k.f[2]}, c.out, 1e-6);
-        const Point u = shapes::unitNormal(c.in[0], c.in[1], c.in[2]);
-        EXPECT_EQ(V3({k.f[0], k.f[1], k.f[2]}), V3({u.x, u.y, u.z}));
     }
 }
 

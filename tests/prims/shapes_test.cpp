@@ -339,11 +339,12 @@ TEST(shapes_tips, ClosedEndsGetTheFiniteUnitNormalOfTheirEdge) {
         ASSERT_EQ(c.corners.size(), 24u);
         for (std::size_t q = 0; q < 24; q += 4) {
             SCOPED_TRACE(q / 4);
+            // Finite and not zero, so that NorM makes it a unit vector; across the axis (y).
             for (std::size_t n = q; n < q + 4; ++n) {
                 const Point& m = c.corners[n].normal;
-                const Point unitN = unitNormal(m.x, m.y, m.z);
-                ASSERT_TRUE(finite(unitN));
-                EXPECT_NEAR(length(toVec(unitN)), 1, 1e-6);
+                ASSERT_TRUE(finite(m));
+                EXPECT_TRUE(m.x != 0 || m.z != 0) << n;
+                EXPECT_EQ(m.y, 0) << n;
             }
             const std::size_t tips[2] = {c.firstRing ? q : q + 1, c.firstRing ? q + 3 : q + 2};
             for (std::size_t n : tips) {

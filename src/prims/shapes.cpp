@@ -1,12 +1,21 @@
 // Shape arithmetic of the primitives: every corner of the swept body and the two tubes.
 #include "shapes.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace shapes {
 
 namespace {
 
+// Each component +0 or -0, read from the bits with the sign shifted out: as three float compares
+// (NaN-aware) this test cost more than all the rest of a corner.
 bool isZero(const Point& p) {
-    return p.x == 0 && p.y == 0 && p.z == 0;
+    std::uint32_t x, y, z;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    std::memcpy(&z, &p.z, sizeof z);
+    return ((x | y | z) << 1) == 0;
 }
 
 // The four corners of one side, at out[0..3], between the ring around c0 and the ring around

@@ -1,5 +1,4 @@
-// GL side of the primitives, for this folder only: the draw-mode rule, one face, one block of
-// corners. Every call to GL of the shapes goes through here; their arithmetic is in shapes.h.
+// GL side of the primitives (this folder only): the draw mode, one face, one block of corners.
 #pragma once
 #include "shapes.h"
 

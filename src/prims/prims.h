@@ -1,4 +1,4 @@
-// Primitives: only draw, shading and cuadri_*.cpp call GL; the shape arithmetic is GL-free.
+// Primitives: only the GL side (draw, shading, cuadri_*.cpp) calls GL; shape arithmetic is GL-free.
 // Apart from them only the stage, frame and texture upload call GL. All geometry is immediate
 // mode; every shape opens its own glBegin/glEnd blocks and picks GL_QUADS or GL_LINE_STRIP from
 // wiref (-1 filled, 1 outlines), and draws the corners shapes.h computes. Points are read, never

@@ -1,5 +1,4 @@
-// The primitives' shape arithmetic as plain values, with no GL: frames, the swept body's rings and
-// side angles, the corner rule, and every corner each shape draws, in the order it is drawn.
+// The primitives' shape arithmetic, GL-free: every corner each shape draws, as plain values.
 #pragma once
 #include "state.h"
 #include "vec.h"

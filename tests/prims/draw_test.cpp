@@ -1,6 +1,5 @@
 // grosbig, conang and congral through the recording GL layer: corners, frames, rings, gaps,
-// block structure in both draw modes, the normals of ends closed to a point, and that what is
-// drawn is exactly the corners the shape arithmetic computes.
+// block structure in both draw modes, and the normals of ends closed to a point.
 #include "recorded.h"
 #include "shapes.h"
 

@@ -1,5 +1,4 @@
-// The shape arithmetic from plain values, with no GL linked: frames, rings, side angles, the
-// corner rule, and every corner of the swept body and the two tubes.
+// The shape arithmetic from plain values, with no GL linked: frames, rings, corners, closed ends.
 #include "shapes.h"
 
 #include <cmath>

@@ -1,13 +1,15 @@
-// Drawing primitives: the only code besides the stage, frame and texture upload that calls GL.
-// All geometry is immediate mode; every shape opens its own glBegin/glEnd blocks and picks
-// GL_QUADS or GL_LINE_STRIP from wiref (-1 filled, 1 outlines). Points are read, never written.
+// Primitives: only the GL side (draw, shading, cuadri_*.cpp) calls GL; shape arithmetic is GL-free.
+// Apart from them only the stage, frame and texture upload call GL. All geometry is immediate
+// mode; every shape opens its own glBegin/glEnd blocks and picks GL_QUADS or GL_LINE_STRIP from
+// wiref (-1 filled, 1 outlines), and draws the corners shapes.h computes. Points are read, never
+// written.
 #pragma once
 #include "state.h"
 
 // glNormal3f of (x, y, z) normalised; a zero vector is emitted as it is, never as NaN.
 void NorM(float x, float y, float z);
 // Front material: diffuse and ambient rgb/2, specular rgb/1.5, alpha 1.
-void MatC(float r, float g, float b);
+void MatC(float red, float green, float blue);
 // x when x > 0, otherwise +0.
 float posit(float x);
 // One flat face c1..c4. kendo_scene's form gives texture coordinates (0,0) (0,1) (1,1) (1,0);

@@ -1,4 +1,4 @@
-// Normals, front material colours and the clamp at zero.
+// Normals and front material colours.
 #include "prims.h"
 
 #include <GL/gl.h>
@@ -21,12 +21,12 @@ void NorM(float x, float y, float z) {
     }
 }
 
-void MatC(float r, float g, float b) {
-    const GLfloat difusa[4] = {static_cast<float>(r / 2.0), static_cast<float>(g / 2.0),
-                               static_cast<float>(b / 2.0), 1};
-    const GLfloat especular[4] = {static_cast<float>(r / 1.5), static_cast<float>(g / 1.5),
-                                  static_cast<float>(b / 1.5), 1};
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, difusa);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, especular);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, difusa);
+void MatC(float red, float green, float blue) {
+    const GLfloat diffuse[4] = {static_cast<float>(red / 2.0), static_cast<float>(green / 2.0),
+                                static_cast<float>(blue / 2.0), 1};
+    const GLfloat specular[4] = {static_cast<float>(red / 1.5), static_cast<float>(green / 1.5),
+                                 static_cast<float>(blue / 1.5), 1};
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, diffuse);
 }

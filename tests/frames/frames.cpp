@@ -4,7 +4,6 @@
 // initial state. A frame is kept as its number of calls and a 64-bit digest of the calls and
 // their exact arguments, so two builds that draw alike give the same file.
 //   frames_<program> --check FILE   compares with FILE; status 1 and the first difference if any
-//   frames_<program> --check-calls FILE   the same, by each frame's number of calls alone
 //   frames_<program> --write FILE   writes the digests
 //   frames_<program> --dump SCRIPT FRAME OUT.txt   writes one frame's calls as text
 #include "glrec.h"
@@ -218,17 +217,7 @@ std::vector<std::string> lines(const std::string& s) {
     return v;
 }
 
-// A frame line without its digest: "script frame what calls".
-std::string callsOnly(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> f;
-    for (std::string w; in >> w;)
-        f.push_back(w);
-    if (line.empty() || line[0] == '#' || f.size() != 5) return line;
-    return f[0] + " " + f[1] + " " + f[2] + " " + f[3];
-}
-
-int check(const std::string& path, bool digests) {
+int check(const std::string& path) {
     std::ifstream in(path);
     if (!in) {
         std::cerr << "no file " << path << "\n";
@@ -240,7 +229,7 @@ int check(const std::string& path, bool digests) {
     std::size_t differ = 0;
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
         const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
-        if (x == y || (!digests && callsOnly(x) == callsOnly(y))) continue;
+        if (x == y) continue;
         if (differ++ < 5) std::cerr << "kept:  " << x << "\ndrawn: " << y << "\n";
     }
     std::cout << KENDO_PROGRAM << ": " << b.size() << " lines, " << differ << " differ\n";
@@ -251,8 +240,7 @@ int check(const std::string& path, bool digests) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "--check" && argc == 3) return check(argv[2], true);
-    if (mode == "--check-calls" && argc == 3) return check(argv[2], false);
+    if (mode == "--check" && argc == 3) return check(argv[2]);
     if (mode == "--write" && argc == 3) {
         std::ofstream(argv[2]) << all();
         return 0;
@@ -266,7 +254,6 @@ int main(int argc, char** argv) {
         std::cerr << "no script " << argv[2] << "\n";
         return 2;
     }
-    std::cerr << "usage: " << argv[0]
-              << " --check FILE | --check-calls FILE | --write FILE | --dump SCRIPT FRAME OUT\n";
+    std::cerr << "usage: " << argv[0] << " --check FILE | --write FILE | --dump SCRIPT FRAME OUT\n";
     return 2;
 }

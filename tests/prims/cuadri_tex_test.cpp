@@ -3,6 +3,8 @@
 
 using namespace prims_test;
 
+int wiref = -1;
+
 namespace {
 
 TEST(prims_cuadri_tex, OneFaceWithTexCoordsBeforeEachCorner) {

@@ -17,7 +17,7 @@ class ServerTest : public PictureTest {
     Scratch dir; // no images: these builds read no file
 };
 
-// What both builds share, run once for each.
+// What both programs share, run once for each.
 class Untextured : public ServerTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Untextured, PrintsTheBannerOpensTheWindowAndQuitsOnQ) {

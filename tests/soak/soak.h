@@ -1,4 +1,4 @@
-// Key soak: long key streams through the build's keyboard handler, with the frame of every key
+// Key soak: long key streams through the program's keyboard handler, with the frame of every key
 // checked on the recorded stream and the scene state checked after it. The checks are one pass
 // over the calls of one key, so a hundred thousand keys take seconds.
 #pragma once

@@ -195,13 +195,24 @@ std::optional<Image> captureChanged(Display* dpy, Window win, const Image& befor
     }
 }
 
+// A program that the machine starves of CPU looks idle for a while with keys still to handle, so
+// one idle moment is not enough: the picture must come out the same after two idle moments.
 Image captureSettled(Display* dpy, Window win, Program& program, Millis timeout) {
     auto deadline = Clock::now() + timeout;
-    const bool idle = program.waitIdle(Millis(60), timeout);
-    if (auto status = program.waitExit(Millis(0)))
-        throw Error("the program exited with status " + std::to_string(*status));
-    if (!idle) throw Error("the program did not settle within the timeout");
-    return captureStable(dpy, win, std::max(left(deadline), Millis(200)));
+    std::optional<Image> last;
+    for (;;) {
+        const bool idle = program.waitIdle(Millis(60), std::max(left(deadline), Millis(100)));
+        if (auto status = program.waitExit(Millis(0)))
+            throw Error("the program exited with status " + std::to_string(*status));
+        if (!idle) throw Error("the program did not settle within the timeout");
+        Image img = captureStable(dpy, win, std::max(left(deadline), Millis(200)));
+        if (last && *last == img) return img;
+        if (Clock::now() >= deadline)
+            throw Error("the picture did not settle within " + std::to_string(timeout.count()) +
+                        " ms");
+        last = std::move(img);
+        std::this_thread::sleep_for(Millis(60));
+    }
 }
 
 } // namespace xdrive

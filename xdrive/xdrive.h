@@ -139,7 +139,8 @@ Image captureStable(Display* dpy, Window win, Millis timeout = Millis(5000));
 // A stable picture different from `before`, or nothing if the picture did not change in time.
 std::optional<Image> captureChanged(Display* dpy, Window win, const Image& before,
                                     Millis timeout = Millis(5000));
-// Waits until the program is idle and its picture stable; throws Error if it has exited.
+// Waits until the program is idle and its picture is the same after two idle moments apart;
+// throws Error if it has exited or does not settle in time.
 Image captureSettled(Display* dpy, Window win, Program& program, Millis timeout = Millis(10000));
 
 // Records the names of files opened in one folder (not its subfolders) since construction.

@@ -6,17 +6,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using xdrive::Error;
-
-Millis left(Clock::time_point deadline, Millis least) {
-    return std::max(std::chrono::duration_cast<Millis>(deadline - Clock::now()), least);
-}
 
 std::string describe(xdrive::Program& p) {
     auto status = p.waitExit(Millis(0));
@@ -83,19 +77,10 @@ Image ProgramRun::press(const std::string& keys) {
 // The program handles a burst of keys one frame at a time; it is done when it uses no CPU and
 // the window shows the same picture in captures taken some time apart.
 Image ProgramRun::settle() {
-    auto deadline = Clock::now() + kWait;
-    std::optional<Image> last;
-    for (;;) {
-        if (!program_.running()) throw Error("the program ended: " + describe(program_));
-        if (program_.waitIdle(Millis(80), left(deadline, Millis(100)))) {
-            Image img = xdrive::captureStable(dpy_, win_, left(deadline, Millis(1000)));
-            if (last && *last == img) return img;
-            last = std::move(img);
-        }
-        if (Clock::now() >= deadline)
-            throw Error("the picture did not settle within " + std::to_string(kWait.count()) +
-                        " ms");
-        std::this_thread::sleep_for(Millis(60));
+    try {
+        return xdrive::captureSettled(dpy_, win_, program_, kWait);
+    } catch (const Error& e) {
+        throw Error(std::string(e.what()) + ": " + describe(program_));
     }
 }
 

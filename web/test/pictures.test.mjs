@@ -4,6 +4,9 @@
 // layer's knife-edge decisions reversed: the pixels that change are left out. Frames counted,
 // no page error.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import * as web from './browser.mjs';
@@ -20,7 +23,8 @@ const scripts = {
   kendo_poser: ['', 'h h h y y y y u u w s*3', 'w space*10 x*8 s*10'],
 };
 
-// Runs the native programs a few at a time: each is a private X server and a program.
+// Runs the native programs a few at a time, fewer on a small machine, where the browser needs a
+// core too: each is a private X server and a program.
 function natives() {
   const jobs = Object.entries(scripts).flatMap(([p, list]) => list.map((keys) => [p, keys]));
   const results = new Map();
@@ -31,7 +35,17 @@ function natives() {
       results.set(program + '|' + keys, await web.native(program, `${keys} 1`));
     }
   };
-  return Promise.all([worker(), worker(), worker()]).then(() => results);
+  const workers = Math.max(1, Math.min(3, os.availableParallelism() - 1));
+  return Promise.all(Array.from({length: workers}, worker)).then(() => results);
+}
+
+// The two pictures of a failed comparison, as raw RGB files beside the site, to be looked at.
+function keepPictures(program, keys, drawn, native) {
+  const dir = path.join(web.root, 'build-web', 'failed');
+  fs.mkdirSync(dir, {recursive: true});
+  const name = `${program}-${keys.replace(/[^a-z0-9]+/gi, '_') || 'start'}`;
+  fs.writeFileSync(path.join(dir, `${name}-page.rgb`), drawn);
+  fs.writeFileSync(path.join(dir, `${name}-native.rgb`), native);
 }
 
 function compare(page, native, flipped) {
@@ -77,6 +91,7 @@ describe('the pages draw what the native windows draw', () => {
         const left = 1 - r.compared / (web.width * web.height);
         t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${kLevels} levels, ` +
                      `${(100 * r.exact).toFixed(2)}% exact, ${(100 * left).toFixed(1)}% left out`);
+        if (r.matching < kMatching || r.exact < kExact) keepPictures(program, keys, drawn, native);
         // Only kendo_scene has a lamp in a surface's plane (light 0 in the ceiling's).
         if (program !== 'kendo_scene') assert.equal(left, 0);
         assert.ok(left < 0.35, `${(100 * left).toFixed(1)}% of the pixels depend on rounding`);

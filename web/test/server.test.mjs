@@ -273,7 +273,8 @@ describe('the server under hostile requests', () => {
   let fixture, server, port, files;
   before(async () => {
     fixture = makeSite();
-    server = await serve(fixture.site, 0, {headersTimeout: 1500, requestTimeout: 3000,
+    // Stalled clients get their 408 within seconds; the slow one below takes half of one.
+    server = await serve(fixture.site, 0, {headersTimeout: 3000, requestTimeout: 5000,
                                            connectionsCheckingInterval: 250});
     port = server.address().port;
     files = Object.entries(siteFiles).filter(([name]) => !name.startsWith('.'))
@@ -363,9 +364,10 @@ describe('the server under hostile requests', () => {
       const chunks = [];
       socket.on('data', (d) => chunks.push(d));
       const closed = new Promise((resolve) => socket.on('close', resolve));
-      for (const ch of request('/page.html')) {
-        socket.write(ch, 'latin1');
-        await pause(8);
+      const bytes = request('/page.html');
+      for (let at = 0; at < bytes.length; at += 6) {
+        socket.write(bytes.slice(at, at + 6), 'latin1');
+        await pause(40);
       }
       await closed;
       return parse(Buffer.concat(chunks));

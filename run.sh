@@ -7,14 +7,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = web ]; then
-  arg=${2:-8000}
-  if [ "$arg" != build ] && ! [[ $arg =~ ^[0-9]+$ ]]; then
-    echo "usage: ./run.sh web [build|PORT]" >&2
+  arg=${2-8000}
+  if [ $# -gt 2 ] || { [ "$arg" != build ] &&
+    ! { [[ $arg =~ ^[0-9]{1,5}$ ]] && ((10#$arg >= 1 && 10#$arg <= 65535)); }; }; then
+    echo "usage: ./run.sh web [build|PORT]   (PORT 1 to 65535, default 8000)" >&2
     exit 2
   fi
   web/build.sh
   [ "$arg" = build ] && exit 0
-  exec node web/serve.mjs build-web/site "$arg"
+  # The server's libraries (web/package-lock.json) into build-web/node_modules, with npm.
+  . tools/deps.sh
+  ensure_web npm
+  ensure_browser_driver
+  exec node web/serve.mjs build-web/site "$((10#$arg))"
 fi
 prog=${1:-kendo_scene}
 case "$prog" in

@@ -58,8 +58,9 @@ ensure_web() {
   ensure_packages "${need[@]}"
 }
 
-# The browser driver of the web edition's tests and benchmark (web/package.json), installed into
-# build-web/node_modules, again whenever web/package-lock.json changes.
+# The web edition's npm packages (web/package.json): the server's libraries and the browser driver
+# of its tests and benchmark, installed into build-web/node_modules, again whenever
+# web/package-lock.json changes.
 ensure_browser_driver() {
   mkdir -p build-web
   if ! cmp -s web/package-lock.json build-web/package-lock.json ||

@@ -98,7 +98,7 @@ export async function type(page, script) {
 // The canvas as RGB bytes, top row first.
 export async function pixels(page) {
   const b64 = await page.evaluate((w, h) => {
-    const gl = document.getElementById('canvas').getContext('webgl');
+    const gl = document.getElementById('canvas').getContext('webgl2');
     const px = new Uint8Array(w * h * 4);
     gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
     let s = '';

@@ -82,9 +82,9 @@ function sayIfNotServed(element) {
 function noWebgl2(canvas, attributes) {
   if (canvas.getContext('webgl2', attributes)) return null;
   const one = document.createElement('canvas').getContext('webgl') !== null;
-  return 'This browser gives the page no WebGL 2' + (one ? ' (it has WebGL 1 only)' : '') +
-    ', which the program draws with. WebGL may be turned off in its settings, or not offered ' +
-    'for this graphics driver.';
+  return (one ? 'This browser gives the page WebGL 1 only, and the program draws with WebGL 2'
+              : 'This browser gives the page no WebGL, which the program draws with') +
+    '. It may be turned off in the browser\'s settings, or not offered for this graphics driver.';
 }
 
 // The server's answer in words: "404 Not Found".

@@ -13,15 +13,6 @@ const output = (page) => page.evaluate(() => document.getElementById('output').t
 const ended = (page) => page.evaluate(() => document.body.dataset.ended ?? null);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A folder with the site's files but those named in `without`.
-function siteWithout(without) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-site-'));
-  for (const f of fs.readdirSync(web.site)) {
-    if (!without.includes(f)) fs.copyFileSync(path.join(web.site, f), path.join(dir, f));
-  }
-  return dir;
-}
-
 describe('the pages answer the user', () => {
   let browser, site;
   before(async () => {
@@ -88,7 +79,7 @@ describe('the pages answer the user', () => {
   });
 
   test('a texture missing from the site: the native message, on the page', {timeout: 60000}, async () => {
-    const dir = siteWithout(['img2.tga']);
+    const dir = web.siteCopy({without: ['img2.tga']});
     const other = await web.serveSite(dir);
     const textures = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-textures-'));
     try {

@@ -120,7 +120,8 @@ TEST_F(Keys, AGlutWindowReceivesTheCharacterOfEachLine) {
         xdrive::sendKey(dpy, "m");
         const auto got = upToMark(probe, seen);
         ASSERT_TRUE(got) << line.presses << ": the probe did not answer";
-        const std::string want = line.character ? "key " + std::string(1, *line.character) + "\n" : "";
+        const std::string want =
+            line.character ? "key " + std::string(1, *line.character) + "\n" : "";
         EXPECT_EQ(*got, want) << line.presses << ": expected " << shown(line.character);
         seen += got->size() + 6;
     }

@@ -9,6 +9,7 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {after, before} from 'node:test';
 import {promisify} from 'node:util';
 
 import {serve} from '../serve.mjs';
@@ -48,6 +49,21 @@ export async function launch(more = []) {
     fs.rmSync(profile, {recursive: true, force: true});
   };
   return browser;
+}
+
+// For the tests of one file or suite: a browser and the site served, set up before them and closed
+// after; `more` are extra browser switches.
+export function browserAndSite(more = []) {
+  const env = {};
+  before(async () => {
+    env.browser = await launch(more);
+    env.site = await serveSite();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.site?.server.close();
+  });
+  return env;
 }
 
 // A copy of the site in a new folder (the caller removes it) but for the files named in `without`,

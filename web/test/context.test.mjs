@@ -3,7 +3,7 @@
 // back the picture is the one a page that never lost it shows (textures included), and the frames
 // after it are the native window's after the same keys.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as web from './browser.mjs';
 
@@ -12,19 +12,11 @@ const kBefore = 'a*10 x*12', kDuring = 'j*3', kAfter = 'j*2';
 
 const notice = (page) => page.$eval('#notice', (p) => (p.hidden ? null : p.textContent));
 
-let browser, site;
-before(async () => {
-  browser = await web.launch();
-  site = await web.serveSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = web.browserAndSite();
 
 test('a lost context comes back with the picture, and the keys go on as natively', {timeout: 120000}, async () => {
   const native = web.native('kendo_scene', `${kBefore} ${kDuring} ${kAfter}`);
-  const page = await web.open(browser, site.base, 'kendo_scene');
+  const page = await web.open(env.browser, env.site.base, 'kendo_scene');
   await web.type(page, kBefore);
   await page.evaluate(() => {
     window.loseContext = document.getElementById('canvas').getContext('webgl2')
@@ -46,7 +38,7 @@ test('a lost context comes back with the picture, and the keys go on as natively
   await page.close();
 
   // The same keys on a page that keeps its context.
-  const steady = await web.open(browser, site.base, 'kendo_scene');
+  const steady = await web.open(env.browser, env.site.base, 'kendo_scene');
   await web.type(steady, `${kBefore} ${kDuring}`);
   assert.equal(restored, await web.digest(steady), 'the picture is not the one before the loss');
   await web.type(steady, kAfter);

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
 import * as web from './browser.mjs';
 
@@ -55,19 +55,11 @@ async function press(page, client, presses, lock) {
   }
 }
 
-let browser, site;
-before(async () => {
-  browser = await web.launch();
-  site = await web.serveSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = web.browserAndSite();
 
 test('keys with modifiers do on the page what they do in the native window', {timeout: 120000}, async () => {
-  const page = await web.open(browser, site.base, 'kendo_plain');
-  const plain = await web.open(browser, site.base, 'kendo_plain');
+  const page = await web.open(env.browser, env.site.base, 'kendo_plain');
+  const plain = await web.open(env.browser, env.site.base, 'kendo_plain');
   const client = await page.createCDPSession();
   const programKeys = await page.$$eval('button[data-key]', (list) => list.map((b) => b.dataset.key));
   const given = () => page.evaluate(() => window.kendo.keys.slice());

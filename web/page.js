@@ -203,8 +203,8 @@ function startProgram({name, textures, largestTexture}) {
       if (e !== unwinding) throw e;
     }
   };
-  // The native window takes a key pressed with Ctrl, Alt or the system key as well, but the page
-  // leaves it to the browser too, whose shortcuts keep working.
+  // A key pressed with Ctrl, Alt or the system key goes to the program as in its window, and on
+  // to the browser too, whose shortcuts keep working; any other key is the program's alone.
   window.addEventListener('keydown', (e) => {
     const c = nativeCharacter(e);
     if (c === null || stopped || !window.Module.calledRun) return;

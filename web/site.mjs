@@ -36,7 +36,8 @@ for (const p of site.programs) {
   const rows = p.keys.map(([key, does]) =>
     `      <tr><td><button type="button" tabindex="-1" data-key="${escape(key)}">${label(key)}</button></td>` +
     `<td>${escape(does)}</td></tr>`).join('\n');
-  const program = JSON.stringify({name: p.name, textures: p.textures});
+  const program = JSON.stringify({name: p.name, textures: p.textures,
+                                  largestTexture: site.largestTexture});
   fs.writeFileSync(path.join(out, `${p.name}.html`), fill(page, {
     name: p.name, summary: escape(p.summary), rows, notes: escape(p.notes), program}));
   for (const ext of ['js', 'wasm']) {

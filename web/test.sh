@@ -12,4 +12,6 @@ cmake --build build -j"$(nproc)" --target kendo_scene kendo_plain kendo_poser ke
 ensure_browser_driver
 node --test --test-reporter=spec --test-reporter-destination=stdout \
   --test-reporter=tap --test-reporter-destination=build-web/web-tests.tap \
-  web/test/pictures.test.mjs web/test/controls.test.mjs web/test/server.test.mjs
+  web/test/pictures.test.mjs web/test/controls.test.mjs web/test/keys.test.mjs \
+  web/test/context.test.mjs web/test/images.test.mjs web/test/failures.test.mjs \
+  web/test/server.test.mjs

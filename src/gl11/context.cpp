@@ -194,8 +194,8 @@ void Context::texImage2D(unsigned target, int level, int internalFormat, int wid
     default:
         return;
     }
-    if (!powerOfTwo(width) || !powerOfTwo(height) || width > out_.maxTextureSize() ||
-        height > out_.maxTextureSize())
+    // Any size up to the largest, as Mesa takes it (GL 2.0 dropped the powers of two).
+    if (width < 1 || height < 1 || width > out_.maxTextureSize() || height > out_.maxTextureSize())
         return;
     submit();
     const std::vector<unsigned char> rgbaBytes =

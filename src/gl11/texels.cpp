@@ -33,8 +33,4 @@ std::vector<unsigned char> toRgba(const unsigned char* data, int width, int heig
     return out;
 }
 
-bool powerOfTwo(int n) {
-    return n > 0 && (n & (n - 1)) == 0;
-}
-
 } // namespace gl11

@@ -18,7 +18,4 @@ enum class Texels {
 std::vector<unsigned char> toRgba(const unsigned char* data, int width, int height, Texels format,
                                   int alignment, bool keepAlpha);
 
-// True for 1, 2, 4, ... : GL 1.1 takes only such widths and heights (with no border).
-bool powerOfTwo(int n);
-
 } // namespace gl11

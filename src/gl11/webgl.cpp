@@ -1,12 +1,20 @@
-// The layer's drawing side in the browser: WebGL 1 through emscripten's GLES2 functions under
-// their emscripten_gl* names (the layer itself answers to GL's own), and the page's frame hook.
+// The layer's drawing side in the browser: WebGL 2 through emscripten's GLES functions under their
+// emscripten_gl* names (the layer itself answers to GL's own), and the page's frame hook. WebGL 2
+// because it samples a texture of any size with repeat wrapping, as the native GL does; WebGL 1
+// takes only powers of two there. It keeps what it needs to draw again after the browser loses
+// the context and gives it back: every texture's image and sampling, and the last frame.
 #include "backend.h"
 #include "entry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <emscripten.h>
 #include <map>
 #include <webgl/webgl1.h>
+
+#ifndef GL11_LARGEST_TEXTURE
+#error "GL11_LARGEST_TEXTURE: the page's largest texture side, set by web/CMakeLists.txt"
+#endif
 
 namespace {
 
@@ -44,51 +52,63 @@ GLuint shader(GLenum type, const char* source) {
     return s;
 }
 
+// A texture as the program gave it, kept to be given again to a restored context.
+struct Texture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba; // empty: no image yet
+    // The layer sends these after every image; until then they are never used.
+    unsigned minFilter = GL_NEAREST, magFilter = GL_NEAREST, wrapS = GL_REPEAT, wrapT = GL_REPEAT;
+    GLuint id = 0;       // its WebGL object in the current context, 0 for none yet
+    bool usable = false; // the context took its image (it may run out of memory)
+};
+
+// One clear or draw of a frame, kept to draw the frame again.
+struct Step {
+    bool clear, colour, depth;
+    std::vector<gl11::DrawVertex> vertices;
+    std::vector<gl11::Batch> batches;
+};
+
 class WebGl : public gl11::Backend {
   public:
     void clear(bool colour, bool depth) override {
         start();
-        emscripten_glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+        frame_.push_back({true, colour, depth, {}, {}});
+        if (live()) sendClear(colour, depth);
     }
 
     void draw(const std::vector<gl11::DrawVertex>& v,
               const std::vector<gl11::Batch>& batches) override {
         start();
-        emscripten_glBufferData(GL_ARRAY_BUFFER,
-                                static_cast<GLsizeiptr>(v.size() * sizeof(gl11::DrawVertex)),
-                                v.data(), GL_STREAM_DRAW);
-        for (const gl11::Batch& b : batches) {
-            (b.depthTest ? emscripten_glEnable : emscripten_glDisable)(GL_DEPTH_TEST);
-            emscripten_glUniform1i(textured_, b.textured ? 1 : 0);
-            if (b.textured) emscripten_glBindTexture(GL_TEXTURE_2D, texture(b.texture));
-            emscripten_glDrawArrays(b.shape == gl11::Shape::Lines ? GL_LINES : GL_TRIANGLES,
-                                    b.first, b.count);
-        }
+        frame_.push_back({false, false, false, v, batches});
+        if (live()) sendDraw(v, batches);
     }
 
     void image(unsigned name, int width, int height, const unsigned char* rgba) override {
-        ready();
-        emscripten_glBindTexture(GL_TEXTURE_2D, texture(name));
-        emscripten_glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA,
-                                GL_UNSIGNED_BYTE, rgba);
+        Texture& t = textures_[name];
+        t.width = width;
+        t.height = height;
+        t.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+        if (live()) upload(t);
     }
 
     void sampling(unsigned name, unsigned minFilter, unsigned magFilter, unsigned wrapS,
                   unsigned wrapT) override {
-        ready();
-        emscripten_glBindTexture(GL_TEXTURE_2D, texture(name));
-        emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                                   static_cast<GLint>(minFilter));
-        emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                                   static_cast<GLint>(magFilter));
-        emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrapS));
-        emscripten_glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrapT));
+        Texture& t = textures_[name];
+        t.minFilter = minFilter;
+        t.magFilter = magFilter;
+        t.wrapS = wrapS;
+        t.wrapT = wrapT;
+        if (live()) sendSampling(t);
     }
 
     // The end of a frame: the page learns that one more frame is drawn, and how long the CPU
-    // spent on it from its first GL call.
+    // spent on it from its first GL call. It counts while the context is lost too: the program
+    // drew it, and a restored context shows it.
     void flush() override {
-        emscripten_glFlush();
+        if (live()) emscripten_glFlush();
+        last_.swap(frame_);
+        frame_.clear();
         const double ms = frameStart_ < 0 ? 0 : emscripten_get_now() - frameStart_;
         frameStart_ = -1;
         EM_ASM(
@@ -98,23 +118,44 @@ class WebGl : public gl11::Backend {
             ms);
     }
 
+    // The context's largest side, but never more than the page's: see GL11_LARGEST_TEXTURE.
     int maxTextureSize() override {
-        ready();
-        GLint size = 0;
-        emscripten_glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-        return size;
+        if (gpuLargest_ == 0 && live()) emscripten_glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gpuLargest_);
+        return std::min(static_cast<int>(gpuLargest_), GL11_LARGEST_TEXTURE);
+    }
+
+    void lost() { lost_ = true; }
+
+    // A new context: everything made again, then the last frame drawn again (it is no new frame).
+    void restored() {
+        lost_ = false;
+        setUp();
+        for (auto& entry : textures_) {
+            Texture& t = entry.second;
+            t.id = 0;
+            if (!t.rgba.empty()) upload(t);
+        }
+        for (const Step& s : last_)
+            s.clear ? sendClear(s.colour, s.depth) : sendDraw(s.vertices, s.batches);
+        if (!last_.empty()) emscripten_glFlush();
     }
 
   private:
     // A frame's time runs from its first clear or draw.
     void start() {
         if (frameStart_ < 0) frameStart_ = emscripten_get_now();
-        ready();
     }
 
-    // Set up on the first call, when the program's window (the page's WebGL context) exists.
-    void ready() {
-        if (program_) return;
+    // True when there is a context to draw in; it is set up on first use, once the program's
+    // window (the page's WebGL context) exists, and again after a restore.
+    bool live() {
+        if (lost_) return false;
+        if (program_ == 0) setUp();
+        return true;
+    }
+
+    void setUp() {
+        if (!watching_) watchContext(), watching_ = true;
         program_ = emscripten_glCreateProgram();
         emscripten_glAttachShader(program_, shader(GL_VERTEX_SHADER, kVertexShader));
         emscripten_glAttachShader(program_, shader(GL_FRAGMENT_SHADER, kFragmentShader));
@@ -141,23 +182,91 @@ class WebGl : public gl11::Backend {
         emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     }
 
-    GLuint texture(unsigned name) {
-        GLuint& t = textures_[name];
-        if (t == 0) emscripten_glGenTextures(1, &t);
-        return t;
+    // The layer hears of the context's loss and of its return itself. Chromium restores a lost
+    // context only for a page that prevents the loss's default action.
+    static void watchContext() {
+        EM_ASM({
+            Module.canvas.addEventListener(
+                'webglcontextlost', function(e) {
+                    e.preventDefault();
+                    Module._gl11_contextLost();
+                });
+            Module.canvas.addEventListener(
+                'webglcontextrestored', function() { Module._gl11_contextRestored(); });
+        });
+    }
+
+    void sendClear(bool colour, bool depth) {
+        emscripten_glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    }
+
+    // A batch whose texture the context could not take is drawn untextured, as GL draws with an
+    // image it refused.
+    void sendDraw(const std::vector<gl11::DrawVertex>& v, const std::vector<gl11::Batch>& batches) {
+        emscripten_glBufferData(GL_ARRAY_BUFFER,
+                                static_cast<GLsizeiptr>(v.size() * sizeof(gl11::DrawVertex)),
+                                v.data(), GL_STREAM_DRAW);
+        for (const gl11::Batch& b : batches) {
+            (b.depthTest ? emscripten_glEnable : emscripten_glDisable)(GL_DEPTH_TEST);
+            const auto t = b.textured ? textures_.find(b.texture) : textures_.end();
+            const bool textured = t != textures_.end() && t->second.usable;
+            emscripten_glUniform1i(textured_, textured ? 1 : 0);
+            if (textured) emscripten_glBindTexture(GL_TEXTURE_2D, t->second.id);
+            emscripten_glDrawArrays(b.shape == gl11::Shape::Lines ? GL_LINES : GL_TRIANGLES,
+                                    b.first, b.count);
+        }
+    }
+
+    void upload(Texture& t) {
+        if (t.id == 0) emscripten_glGenTextures(1, &t.id);
+        emscripten_glBindTexture(GL_TEXTURE_2D, t.id);
+        while (emscripten_glGetError() != GL_NO_ERROR) {
+        }
+        emscripten_glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA,
+                                GL_UNSIGNED_BYTE, t.rgba.data());
+        t.usable = emscripten_glGetError() == GL_NO_ERROR;
+        sendSampling(t);
+    }
+
+    void sendSampling(Texture& t) {
+        if (t.id == 0) return;
+        emscripten_glBindTexture(GL_TEXTURE_2D, t.id);
+        const auto set = [](GLenum pname, unsigned value) {
+            emscripten_glTexParameteri(GL_TEXTURE_2D, pname, static_cast<GLint>(value));
+        };
+        set(GL_TEXTURE_MIN_FILTER, t.minFilter);
+        set(GL_TEXTURE_MAG_FILTER, t.magFilter);
+        set(GL_TEXTURE_WRAP_S, t.wrapS);
+        set(GL_TEXTURE_WRAP_T, t.wrapT);
     }
 
     GLuint program_ = 0;
     GLint textured_ = -1;
-    std::map<unsigned, GLuint> textures_;
+    bool lost_ = false, watching_ = false;
+    GLint gpuLargest_ = 0;
+    std::map<unsigned, Texture> textures_;
+    std::vector<Step> frame_, last_;
     double frameStart_ = -1;
 };
+
+WebGl& webgl() {
+    static WebGl w;
+    return w;
+}
 
 } // namespace
 
 gl11::Backend& gl11::platformBackend() {
-    static WebGl webgl;
-    return webgl;
+    return webgl();
+}
+
+// For the page: the browser took the canvas's context away (webglcontextlost), or gave it back
+// (webglcontextrestored).
+extern "C" EMSCRIPTEN_KEEPALIVE void gl11_contextLost() {
+    webgl().lost();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void gl11_contextRestored() {
+    webgl().restored();
 }
 
 // For the page: draws of the frames to come reverse the specular decision at the vertices where

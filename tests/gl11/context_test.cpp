@@ -276,17 +276,18 @@ TEST_F(gl11_context, UploadUnpacksRowsAtTheirAlignment) {
     EXPECT_EQ(out.events[0].name, name);
     EXPECT_EQ(out.events[2].values,
               (std::vector<unsigned>{GL_NEAREST, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_REPEAT}));
-    // an RGB internal format drops the alpha of RGBA bytes
+    // an RGB internal format drops the alpha of RGBA bytes; a width need be no power of two
     gl.pixelStore(GL_UNPACK_ALIGNMENT, 1);
-    const unsigned char rgba[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    EXPECT_EQ(out.events[3].rgba, (std::vector<unsigned char>{1, 2, 3, 255, 5, 6, 7, 255}));
+    const unsigned char rgba[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGB, 3, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_EQ(out.events[3].rgba,
+              (std::vector<unsigned char>{1, 2, 3, 255, 5, 6, 7, 255, 9, 10, 11, 255}));
 }
 
 TEST_F(gl11_context, UploadsGl11CannotTakeAreIgnored) {
     gl.bindTexture(GL_TEXTURE_2D, 1);
     const unsigned char px[64 * 4 * 2] = {};
-    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);   // not 2^n
+    gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);   // no texel
     gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 128, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px); // too wide
     gl.texImage2D(GL_TEXTURE_2D, 1, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);   // level 1
     gl.texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);   // border

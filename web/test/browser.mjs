@@ -2,12 +2,14 @@
 // puppeteer-core (installed into build-web/node_modules), the site served on 127.0.0.1, a page
 // per program with its errors collected, keys, frames, the canvas's pixels, and the native
 // program's window after the same keys (build/bin/kendo_snapshot).
+import assert from 'node:assert/strict';
 import {execFile} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {after, before} from 'node:test';
 import {promisify} from 'node:util';
 
 import {serve} from '../serve.mjs';
@@ -32,12 +34,12 @@ function chromium() {
 }
 
 // WebGL in software (SwiftShader through ANGLE), nothing fetched from elsewhere, a profile of its
-// own; the sandbox cannot run as root.
-export async function launch() {
+// own, and `more` switches; the sandbox cannot run as root.
+export async function launch(more = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-chromium-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--no-first-run', '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', `--user-data-dir=${profile}`];
+                '--disable-sync', `--user-data-dir=${profile}`, ...more];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: chromium(), headless: true, args,
                                           defaultViewport: {width: 1200, height: 900}});
@@ -47,6 +49,32 @@ export async function launch() {
     fs.rmSync(profile, {recursive: true, force: true});
   };
   return browser;
+}
+
+// For the tests of one file or suite: a browser and the site served, set up before them and closed
+// after; `more` are extra browser switches.
+export function browserAndSite(more = []) {
+  const env = {};
+  before(async () => {
+    env.browser = await launch(more);
+    env.site = await serveSite();
+  });
+  after(async () => {
+    await env.browser?.close();
+    env.site?.server.close();
+  });
+  return env;
+}
+
+// A copy of the site in a new folder (the caller removes it) but for the files named in `without`,
+// and with the files of `files` (name: bytes) added or put in place of the site's.
+export function siteCopy({without = [], files = {}} = {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-site-'));
+  for (const f of fs.readdirSync(site)) {
+    if (!without.includes(f) && !(f in files)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  }
+  for (const [f, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, f), bytes);
+  return dir;
 }
 
 // The site (or another folder) on a free port; gives the server and its base address.
@@ -95,10 +123,21 @@ export async function type(page, script) {
   await frames(page, before + keys.length);
 }
 
+// A digest of the canvas's pixels: equal pictures, equal digests, without carrying the pixels out.
+export function digest(page) {
+  return page.evaluate(async (w, h) => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    const px = new Uint8Array(w * h * 4);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    const d = new Uint8Array(await crypto.subtle.digest('SHA-256', px));
+    return Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('');
+  }, width, height);
+}
+
 // The canvas as RGB bytes, top row first.
 export async function pixels(page) {
   const b64 = await page.evaluate((w, h) => {
-    const gl = document.getElementById('canvas').getContext('webgl');
+    const gl = document.getElementById('canvas').getContext('webgl2');
     const px = new Uint8Array(w * h * 4);
     gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
     let s = '';
@@ -116,12 +155,45 @@ export async function pixels(page) {
   return rgb;
 }
 
-// The native program's window after the keys, as RGB bytes, top row first.
-export async function native(program, script) {
+// How near a page's picture must be to the native window's: a pixel matches when every channel is
+// within `levels` of the native one; at least `matching` of the compared pixels match, and at least
+// `exact` are exactly the same.
+export const tolerance = {levels: 8, matching: 0.985, exact: 0.93};
+
+// Compares two RGB pictures, leaving out the pixels where `skip` (another picture, or null) differs
+// from `drawn`: the shares of the compared pixels that match and that are exact.
+export function likeness(drawn, native, skip = null) {
+  let compared = 0, matching = 0, exact = 0;
+  for (let i = 0; i < width * height; ++i) {
+    let d = 0, s = 0;
+    for (let c = 0; c < 3; ++c) {
+      d = Math.max(d, Math.abs(drawn[3 * i + c] - native[3 * i + c]));
+      if (skip) s = Math.max(s, Math.abs(drawn[3 * i + c] - skip[3 * i + c]));
+    }
+    if (s > 0) continue;
+    ++compared;
+    if (d <= tolerance.levels) ++matching;
+    if (d === 0) ++exact;
+  }
+  return {compared, matching: matching / compared, exact: exact / compared};
+}
+
+// Asserts that a picture is the native one within the tolerance; gives the shares.
+export function assertLike(drawn, native, what) {
+  const r = likeness(drawn, native);
+  assert.ok(r.matching >= tolerance.matching && r.exact >= tolerance.exact,
+            `${what}: ${(100 * r.matching).toFixed(2)}% of the pixels within ${tolerance.levels} ` +
+            `levels, ${(100 * r.exact).toFixed(2)}% exact`);
+  return r;
+}
+
+// The native program's window after the keys, run in `workdir` (the folder of its textures), as
+// RGB bytes, top row first.
+export async function native(program, script, workdir = bin) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-native-'));
   const png = path.join(dir, 'window.png');
   try {
-    await run(path.join(bin, 'kendo_snapshot'), ['--dir', bin, path.join(bin, program), script, png],
+    await run(path.join(bin, 'kendo_snapshot'), ['--dir', workdir, path.join(bin, program), script, png],
               {timeout: 120000});
     const {stdout} = await run('convert', [png, '-depth', '8', 'rgb:-'],
                                {encoding: 'buffer', maxBuffer: 16 << 20});

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
 import * as web from './browser.mjs';
 
@@ -13,31 +13,14 @@ const output = (page) => page.evaluate(() => document.getElementById('output').t
 const ended = (page) => page.evaluate(() => document.body.dataset.ended ?? null);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A folder with the site's files but those named in `without`.
-function siteWithout(without) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-site-'));
-  for (const f of fs.readdirSync(web.site)) {
-    if (!without.includes(f)) fs.copyFileSync(path.join(web.site, f), path.join(dir, f));
-  }
-  return dir;
-}
-
 describe('the pages answer the user', () => {
-  let browser, site;
-  before(async () => {
-    browser = await web.launch();
-    site = await web.serveSite();
-  });
-  after(async () => {
-    await browser?.close();
-    site?.server.close();
-  });
+  const env = web.browserAndSite();
 
   test('a button presses its key: the same frames as the keyboard', {timeout: 60000}, async () => {
     const keys = ['w', 'z', 'z', 'n', 'a', ' '];
-    const typed = await web.open(browser, site.base, 'kendo_plain');
+    const typed = await web.open(env.browser, env.site.base, 'kendo_plain');
     await web.type(typed, 'w z z n a space');
-    const clicked = await web.open(browser, site.base, 'kendo_plain');
+    const clicked = await web.open(env.browser, env.site.base, 'kendo_plain');
     for (const [i, key] of keys.entries()) {
       await clicked.click(`button[data-key="${key}"]`);
       await web.frames(clicked, 2 + i);
@@ -50,7 +33,7 @@ describe('the pages answer the user', () => {
   });
 
   test('a button held down repeats its key', {timeout: 60000}, async () => {
-    const page = await web.open(browser, site.base, 'kendo_poser');
+    const page = await web.open(env.browser, env.site.base, 'kendo_poser');
     const box = await (await page.$('button[data-key="z"]')).boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down();
@@ -65,7 +48,7 @@ describe('the pages answer the user', () => {
   });
 
   test('"q" ends the program; the page says so and starts it again', {timeout: 60000}, async () => {
-    const page = await web.open(browser, site.base, 'kendo_scene');
+    const page = await web.open(env.browser, env.site.base, 'kendo_scene');
     await web.type(page, 'n n');
     await page.keyboard.press('q');
     await page.waitForFunction(() => document.body.dataset.ended !== undefined);
@@ -88,14 +71,14 @@ describe('the pages answer the user', () => {
   });
 
   test('a texture missing from the site: the native message, on the page', {timeout: 60000}, async () => {
-    const dir = siteWithout(['img2.tga']);
+    const dir = web.siteCopy({without: ['img2.tga']});
     const other = await web.serveSite(dir);
     const textures = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-textures-'));
     try {
       for (const f of ['img1.tga', 'img3.tga', 'img4.tga'])
         fs.copyFileSync(path.join(web.site, f), path.join(textures, f));
       const nativeText = web.nativeOutput('kendo_scene', textures);
-      const page = await web.open(browser, other.base, 'kendo_scene', {waitFrame: false});
+      const page = await web.open(env.browser, other.base, 'kendo_scene', {waitFrame: false});
       await page.waitForFunction(() => document.body.dataset.ended !== undefined);
       assert.equal(await ended(page), '1');
       const text = await output(page);
@@ -116,17 +99,17 @@ describe('the pages answer the user', () => {
   test('each page shows what its program prints at start', {timeout: 60000}, async () => {
     for (const program of ['kendo_scene', 'kendo_plain', 'kendo_poser']) {
       const nativeText = web.nativeOutput(program, web.site, 2);
-      const page = await web.open(browser, site.base, program);
+      const page = await web.open(env.browser, env.site.base, program);
       assert.equal(await output(page), await nativeText, program);
       await page.close();
     }
   });
 
   test('the index leads to the three pages, each with its picture', {timeout: 60000}, async () => {
-    const page = await browser.newPage();
+    const page = await env.browser.newPage();
     const failed = [];
     page.on('requestfailed', (r) => failed.push(r.url()));
-    await page.goto(site.base);
+    await page.goto(env.site.base);
     const programs = await page.$$eval('.program', (list) => list.map((p) => ({
       href: p.querySelector('a').getAttribute('href'),
       width: p.querySelector('img').naturalWidth,

@@ -11,10 +11,7 @@ import {after, before, describe, test} from 'node:test';
 
 import * as web from './browser.mjs';
 
-// A pixel matches when every channel is within this many levels of the native one.
-const kLevels = 8;
-const kMatching = 0.985; // of the compared pixels at least this share match
-const kExact = 0.93;     // and at least this share are exactly the same
+const {levels: kLevels, matching: kMatching, exact: kExact} = web.tolerance;
 
 // "1" only redraws in every program, so each script ends on a frame that can be drawn again.
 const scripts = {
@@ -48,22 +45,6 @@ function keepPictures(program, keys, drawn, native) {
   fs.writeFileSync(path.join(dir, `${name}-native.rgb`), native);
 }
 
-function compare(page, native, flipped) {
-  let compared = 0, matching = 0, exact = 0;
-  for (let i = 0; i < web.width * web.height; ++i) {
-    let d = 0, f = 0;
-    for (let c = 0; c < 3; ++c) {
-      d = Math.max(d, Math.abs(page[3 * i + c] - native[3 * i + c]));
-      f = Math.max(f, Math.abs(page[3 * i + c] - flipped[3 * i + c]));
-    }
-    if (f > 0) continue;
-    ++compared;
-    if (d <= kLevels) ++matching;
-    if (d === 0) ++exact;
-  }
-  return {compared, matching: matching / compared, exact: exact / compared};
-}
-
 describe('the pages draw what the native windows draw', () => {
   let browser, site, nativeFrames;
   before(async () => {
@@ -87,7 +68,7 @@ describe('the pages draw what the native windows draw', () => {
         await web.type(page, '1');
         const flipped = await web.pixels(page);
         const native = (await nativeFrames).get(program + '|' + keys);
-        const r = compare(drawn, native, flipped);
+        const r = web.likeness(drawn, native, flipped);
         const left = 1 - r.compared / (web.width * web.height);
         t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${kLevels} levels, ` +
                      `${(100 * r.exact).toFixed(2)}% exact, ${(100 * left).toFixed(1)}% left out`);

@@ -15,7 +15,7 @@ struct Oval {
 
 class Shapes {
   public:
-    FigureShapes out{};
+    FigureShapes figure{};
 
     // The next shape is coloured by `rule`; first: whether it is the first of its kind in the
     // figure, for Paint::First.
@@ -48,7 +48,7 @@ class Shapes {
     Rgb pending = {0, 0, 0};
 
     Shape& next(Shape::Kind kind, Part part, int side) {
-        Shape& s = out.at[out.count++];
+        Shape& s = figure.at[figure.count++];
         s.kind = kind, s.part = part, s.side = side;
         s.paint = paint, s.colour = pending;
         paint = false;
@@ -92,6 +92,8 @@ void shoulderPlates(Shapes& out, const FigureStyle& st, float derSwing, float iz
     const PlateLift down = {0, 0, 0};
     const PlateLift right = st.platesLift ? plateLift(derSwing, kPlusXFoldFrom) : down;
     const PlateLift left = st.platesLift ? plateLift(izqSwing, kMinusXFoldFrom) : down;
+    out.figure.lift[0] = right;
+    out.figure.lift[1] = left;
     out.colour(st.plates, true);
     out.quad(Part::ShoulderPlate, 1, plateBack(1));
     out.quad(Part::ShoulderPlate, 1, plateFront(1, right));
@@ -113,6 +115,7 @@ void torso(Shapes& out, const FigureStyle& st) {
 // Skirt plates, waist plates and scabbard, in colours of their own.
 void lowerArmour(Shapes& out, const float legs[4]) {
     const Skirt s = skirtTerms(legs);
+    out.figure.skirt = s;
     out.colour({0.55f, 0.4f, 0.3f});
     out.quad(Part::SkirtFront, 0, skirtFront(s));
     out.quad(Part::SkirtBack, 0, skirtBack(s));
@@ -177,7 +180,34 @@ FigureShapes figureShapes(const FigureStyle& st, const float legs[4], const floa
     helmet(out, st);
     head(out, st);
     crest(out, st);
-    return out.out;
+    return out.figure;
+}
+
+std::vector<shapes::Corner> shapeCorners(const Shape& s) {
+    switch (s.kind) {
+    case Shape::Body: {
+        const shapes::Body body = shapes::sweptBody(s.a, s.b, s.v[0], s.v[1], s.v[2], s.v[3]);
+        std::vector<shapes::Corner> out;
+        for (const shapes::Band& band : body.bands)
+            out.insert(out.end(), band.corners, band.corners + shapes::kCornersPerBand);
+        return out;
+    }
+    case Shape::Tube: {
+        const shapes::Tube t = shapes::roundTube(s.a, s.b, kFigureFront, s.v[0], s.v[1], s.v[2]);
+        return {t.corners, t.corners + shapes::kCornersPerSide * t.sides};
+    }
+    case Shape::Oval: {
+        const shapes::Band b =
+            shapes::ellipticTube(s.a, s.b, kFigureFront, s.v[0], s.v[1], s.v[2], s.v[3]);
+        return {b.corners, b.corners + shapes::kCornersPerBand};
+    }
+    case Shape::Quad:
+        break;
+    }
+    std::vector<shapes::Corner> out;
+    for (const Point& c : s.face.c)
+        out.push_back({s.face.n, c});
+    return out;
 }
 
 float placedHeight(const FigureStyle& st, float y, float bob) {

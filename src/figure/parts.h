@@ -3,7 +3,10 @@
 // GL. The figure's drawing (figure.cpp) emits exactly this list; the glTF tool reads it.
 #pragma once
 #include "joints.h"
+#include "shapes.h"
 #include "style.h"
+
+#include <vector>
 
 enum class Part {
     UpperArm,
@@ -46,9 +49,15 @@ constexpr int kMaxShapes = 40;
 struct FigureShapes {
     Shape at[kMaxShapes];
     int count;
+    PlateLift lift[2]; // the shoulder plates' fold, the +x side's then the -x side's
+    Skirt skirt;       // the skirt's terms; zero where the style draws no skirt
 };
 FigureShapes figureShapes(const FigureStyle& st, const float legs[4], const float right[4],
                           const float left[4]);
+
+// Every corner the shape draws, in order: the normal handed to NorM and the vertex, as the
+// primitive computes them (a Quad's four corners all take its face's normal).
+std::vector<shapes::Corner> shapeCorners(const Shape& s);
 
 // The placement's numbers: the height glTranslatef is given for a figure at height y with bob
 // (SY + SVY + st.lift, in double, stored as a float), and the heading handed to glRotatef in

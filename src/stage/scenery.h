@@ -23,6 +23,10 @@ struct Lighting {
 };
 extern const Lighting kSceneLights;
 
+// GL's light model ambient, which no program changes: every surface gets it, times its
+// material's ambient, besides each lamp's own ambient.
+inline constexpr float kModelAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
+
 // The light of the programs that set none (kendo_plain, kendo_poser): GL's light 0 as it starts,
 // white, from the direction (0, 0, 1, 0) given in eye space, so it turns with the camera.
 inline constexpr Lamp kEyeLamp = {0, {0, 0, 1, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};

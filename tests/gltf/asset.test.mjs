@@ -140,11 +140,17 @@ function blocksOf(frame, offset, n) {
   return frame.blocks.filter((b) => b.first - first >= offset && b.first - first < offset + n);
 }
 
+// The largest difference of a vertex coordinate met so far, reported with the animations.
+let worst = 0;
+
 function expectFrame(frame, placed, meshes, what) {
   for (const {mesh, offset} of placed) {
     const m = meshes.find((x) => x.object === mesh.object);
-    m.positions.forEach((p, i) => close(p, vertexAt(frame, offset + i).subarray(0, 3),
-                                        `${what}: ${m.name}, vertex ${i}`));
+    m.positions.forEach((p, i) => {
+      const v = vertexAt(frame, offset + i);
+      for (let k = 0; k < 3; ++k) worst = Math.max(worst, Math.abs(p[k] - v[k]));
+      close(p, v.subarray(0, 3), `${what}: ${m.name}, vertex ${i}`);
+    });
     m.normals.forEach((n, i) => close(n, vertexAt(frame, offset + i).subarray(3, 6),
                                       `${what}: ${m.name}, normal ${i}`));
   }
@@ -272,7 +278,7 @@ test(`${program}: the lights and the camera are the program's`, async () => {
   }
 });
 
-test(`${program}: every animation played to each press gives the program's vertices`, async () => {
+test(`${program}: every animation played to each press gives the program's vertices`, async (t) => {
   const gltf = await load(written.glb);
   const placed = tile(start, meshesOf(gltf.scene));
   assert.deepEqual(gltf.animations.map((a) => a.name), Object.keys(ref.motions));
@@ -295,6 +301,7 @@ test(`${program}: every animation played to each press gives the program's verti
     mixer.stopAllAction();
     mixer.uncacheRoot(gltf.scene);
   }
+  t.diagnostic(`largest difference of a vertex coordinate from the program's: ${worst.toExponential(2)}`);
 });
 
 test(`${program}: the figure is one subtree, and --no-stage leaves out all the rest`, async () => {

@@ -18,6 +18,8 @@ namespace gltf_tool {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// glTF's sampler values, GL's own enums.
+constexpr int kNearest = 9728, kRepeat = 10497;
 
 // GL's colours are the window's own values; glTF's colour factors are linear, decoded from sRGB.
 double linear(double c) {
@@ -89,9 +91,9 @@ class Builder {
             push(pos, vec(c.vertex));
             push(nor, (1 / length.back()) * n);
         }
-        Json attributes = {{"POSITION", doc_.floats(pos, "VEC3", true, 34962)},
-                           {"NORMAL", doc_.floats(nor, "VEC3", false, 34962)}};
-        if (st) attributes["TEXCOORD_0"] = doc_.floats(*st, "VEC2", false, 34962);
+        Json attributes = {{"POSITION", doc_.floats(pos, "VEC3", true, kVertexData)},
+                           {"NORMAL", doc_.floats(nor, "VEC3", false, kVertexData)}};
+        if (st) attributes["TEXCOORD_0"] = doc_.floats(*st, "VEC2", false, kVertexData);
         Json primitive = {{"attributes", attributes},
                           {"indices", doc_.indices(quadIndices(corners))},
                           {"material", material},
@@ -109,8 +111,8 @@ class Builder {
                     push(dn, (1 / length[v]) * t.normal[v]);
                     normals = normals || dot(t.normal[v], t.normal[v]) > 0;
                 }
-                Json target = {{"POSITION", doc_.floats(dp, "VEC3", true, 34962)}};
-                if (normals) target["NORMAL"] = doc_.floats(dn, "VEC3", false, 34962);
+                Json target = {{"POSITION", doc_.floats(dp, "VEC3", true, kVertexData)}};
+                if (normals) target["NORMAL"] = doc_.floats(dn, "VEC3", false, kVertexData);
                 list.push_back(target);
                 names.push_back(t.name);
             }
@@ -122,13 +124,13 @@ class Builder {
         return doc_.add("meshes", out);
     }
 
-    // The material of MatC(colour) under the image of stage slot `image` (-1: none); each
-    // colour and image once, named after the first thing drawn in it. MatC's colour, decoded,
+    // The material of MatC(colour) under texture `texture` (-1: none); each colour and texture
+    // once, named after the first thing drawn in it. MatC's colour, decoded,
     // is the base colour, with neither metal nor gloss: GL's shininess 0 gives no highlight. GL's
     // ambient term, the same on every side of a surface, is its emissive colour; what GL does
     // beside the diffuse term, kept as GL has it, is in the extras.
-    int material(const float colour[3], int image, const std::string& name) {
-        const auto key = std::make_tuple(colour[0], colour[1], colour[2], image);
+    int material(const float colour[3], int texture, const std::string& name) {
+        const auto key = std::make_tuple(colour[0], colour[1], colour[2], texture);
         const auto found = materials_.find(key);
         if (found != materials_.end()) return found->second;
         const MatCMaterial gl = matcMaterial(colour[0], colour[1], colour[2]);
@@ -149,9 +151,9 @@ class Builder {
                     {"glSpecular", gl.specular},
                     {"glAmbient", gl.ambient},
                     {"glShininess", 0}}}};
-        if (image >= 0) {
-            m["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", image}};
-            m["emissiveTexture"] = {{"index", image}};
+        if (texture >= 0) {
+            m["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", texture}};
+            m["emissiveTexture"] = {{"index", texture}};
         }
         return materials_[key] = doc_.add("materials", m);
     }
@@ -234,7 +236,8 @@ int addSurface(Builder& b, const Surface& s, int firstTexture) {
 int addImages(Builder& b) {
     Document& d = b.doc();
     const int sampler = d.add(
-        "samplers", {{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 10497}, {"wrapT", 10497}});
+        "samplers",
+        {{"magFilter", kNearest}, {"minFilter", kNearest}, {"wrapS", kRepeat}, {"wrapT", kRepeat}});
     int first = -1;
     for (int slot = 0; slot < 4; ++slot) {
         const Image img = stageImage(slot);
@@ -354,7 +357,7 @@ void addAnimation(Builder& b, const Rig& rig, const Motion& m, const std::vector
     std::vector<float> times;
     for (std::size_t k = 0; k < keys.size(); ++k)
         times.push_back(static_cast<float>(k / kPressesPerSecond));
-    const int input = d.floats(times, "SCALAR", true, 0);
+    const int input = d.floats(times, "SCALAR", true, kNoTarget);
     Json samplers = Json::array(), channels = Json::array();
     auto channel = [&](std::size_t node, const char* path, const std::vector<float>& values,
                        const char* type) {
@@ -362,7 +365,7 @@ void addAnimation(Builder& b, const Rig& rig, const Motion& m, const std::vector
             {{"sampler", samplers.size()}, {"target", {{"node", node}, {"path", path}}}});
         samplers.push_back({{"input", input},
                             {"interpolation", "LINEAR"},
-                            {"output", d.floats(values, type, false, 0)}});
+                            {"output", d.floats(values, type, false, kNoTarget)}});
     };
     const std::vector<RigNode>& nodes = rig.nodes();
     for (std::size_t n = 0; n < nodes.size(); ++n) {

@@ -87,7 +87,7 @@ int Document::floats(const std::vector<float>& values, const char* type, bool bo
 }
 
 int Document::indices(const std::vector<std::uint16_t>& values) {
-    return add("accessors", {{"bufferView", view(values.data(), values.size() * 2, 34963)},
+    return add("accessors", {{"bufferView", view(values.data(), values.size() * 2, kIndexData)},
                              {"componentType", kUnsignedShort},
                              {"count", values.size()},
                              {"type", "SCALAR"}});
@@ -95,7 +95,7 @@ int Document::indices(const std::vector<std::uint16_t>& values) {
 
 int Document::image(const std::vector<std::uint8_t>& png, const std::string& name) {
     return add("images", {{"name", name},
-                          {"bufferView", view(png.data(), png.size(), 0)},
+                          {"bufferView", view(png.data(), png.size(), kNoTarget)},
                           {"mimeType", "image/png"}});
 }
 

@@ -11,6 +11,9 @@ namespace gltf_tool {
 
 using Json = nlohmann::ordered_json;
 
+// Buffer view targets: vertex attributes, indices, or none (animation data, images).
+constexpr int kVertexData = 34962, kIndexData = 34963, kNoTarget = 0;
+
 class Document {
   public:
     explicit Document(const std::string& generator);
@@ -20,8 +23,7 @@ class Document {
     int add(const char* array, Json item);
     void useExtension(const char* name);
 
-    // Buffer views over new bytes in the buffer, each starting on a multiple of 4; target is
-    // 34962 for vertex attributes, 34963 for indices, 0 for none.
+    // Buffer views over new bytes in the buffer, each starting on a multiple of 4.
     int view(const void* bytes, std::size_t size, int target);
     // Accessors over new views: floats grouped as `type` (SCALAR, VEC2, VEC3, VEC4), with their
     // least and greatest components where `bounds`; indices as unsigned shorts.

@@ -75,6 +75,21 @@ std::vector<shapes::Corner> faceCorners(const Face& f) {
     return out;
 }
 
+// The morph targets' names: what each parameter of a piece does to it.
+const char* targetName(Follow f, std::size_t parameter) {
+    switch (f) {
+    case Follow::Aligned:
+        return "length";
+    case Follow::Plate:
+        return parameter == 0 ? "pull back" : "rise";
+    case Follow::Skirt:
+        return parameter == 0 ? "sideways" : "lift";
+    case Follow::Fixed:
+        break;
+    }
+    return "";
+}
+
 void append(std::vector<shapes::Corner>& to, const std::vector<shapes::Corner>& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
@@ -92,67 +107,83 @@ struct Rig::Piece {
     Mat3 meshFrame;                // Aligned: the body frame of its mesh
     std::vector<double> low, span; // each parameter's least value shown and its range (0: fixed)
     std::vector<shapes::Corner> fixedMesh;
+    Rgb colour;
 };
 
 Rig::Rig(const ProgramAsset& program, const std::vector<FigurePose>& shown) : program_(program) {
-    const FigureStyle& st = *program.style;
     nodes_.push_back({"swordsman", -1, -1});
+    addJoints();
+    const FigurePose start = startPose(program);
+    addPieces(start);
+    std::vector<FigurePose> all = shown;
+    all.push_back(start);
+    addMeshes(all);
+}
+
+void Rig::addJoints() {
     for (int s = 0; s < 2; ++s) {
+        const int side = s == 0 ? 1 : -1;
         for (int j = 0; j < kJoints; ++j) {
             joints_[s][j] = -1;
-            const int side = s == 0 ? 1 : -1;
-            if (j == Grip && st.swordSide != side) continue;
+            if (j == Grip && program_.style->swordSide != side) continue;
             const int parent = kJointParent[j] < 0 ? 0 : joints_[s][kJointParent[j]];
             joints_[s][j] = static_cast<int>(nodes_.size());
             nodes_.push_back({std::string(kJointNames[j]) + sideName(side), parent, -1});
         }
     }
+}
 
-    const FigurePose start = startPose(program);
-    const FigureShapes first = shapesOf(st, start);
+// A piece per run of shapes of one part and side, named after it, on its joint; each takes the
+// colour in force where it starts.
+void Rig::addPieces(const FigurePose& start) {
+    const FigureShapes first = shapesOf(*program_.style, start);
     const std::vector<Rigid> atStart = joints(start);
+    bool painted = false;
+    Rgb now = {0, 0, 0};
     for (int i = 0; i < first.count;) {
         const Shape& s = first.at[i];
         int n = 1;
         while (i + n < first.count && first.at[i + n].part == s.part &&
                first.at[i + n].side == s.side)
             ++n;
+        if (!s.paint && !painted)
+            throw std::logic_error("the figure's first piece has no colour of its own");
         const PartInfo& part = info(s.part);
-        Piece p{s.part, s.side, part.follow, 0, i, n, s, {}, Mat3::identity(), {}, {}, {}};
+        Piece p{s.part, s.side, part.follow, 0, i, n, s, {}, Mat3::identity(), {}, {}, {}, {}};
+        p.colour = s.paint ? s.colour : now;
         if (part.follow == Follow::Aligned) {
             p.joint = joints_[s.side > 0 ? 0 : 1][part.joint];
             p.axis = shapes::unit(atStart[p.joint].r.transposed() * (vec(s.b) - vec(s.a)));
         }
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < n; ++k) {
             append(p.fixedMesh, shapeCorners(first.at[i + k]));
+            if (first.at[i + k].paint) now = first.at[i + k].colour, painted = true;
+        }
         std::string name = part.name;
         if (s.side != 0 && s.part != Part::Sword) name += sideName(s.side);
         nodes_.push_back({name, p.joint, static_cast<int>(pieces_.size())});
         pieces_.push_back(p);
         i += n;
     }
+}
 
-    // Each parameter's range over every pose shown, the first frame's included.
+// Each parameter's range over every pose the asset holds; the base mesh at the least value of
+// each, and a target for each parameter that moves: the mesh at its greatest value, the others
+// at their least.
+void Rig::addMeshes(const std::vector<FigurePose>& all) {
     std::vector<std::vector<double>> high(pieces_.size());
-    auto cover = [&](const FigurePose& f) {
-        const FigureShapes fs = shapesOf(st, f);
-        const std::vector<Rigid> g = joints(f);
+    for (const FigurePose& f : all) {
+        const FigureShapes fs = shapesOf(*program_.style, f);
         for (std::size_t i = 0; i < pieces_.size(); ++i) {
             Piece& p = pieces_[i];
-            const std::vector<double> v = params(p, fs, g[p.joint]);
+            const std::vector<double> v = params(p, fs);
             if (p.low.empty()) p.low = high[i] = v;
             for (std::size_t k = 0; k < v.size(); ++k) {
                 p.low[k] = std::min(p.low[k], v[k]);
                 high[i][k] = std::max(high[i][k], v[k]);
             }
         }
-    };
-    cover(start);
-    for (const FigurePose& f : shown)
-        cover(f);
-
-    static const char* const kTargetNames[][2] = {
-        {"", ""}, {"length", ""}, {"pull back", "rise"}, {"sideways", "lift"}};
+    }
     for (std::size_t i = 0; i < pieces_.size(); ++i) {
         Piece& p = pieces_[i];
         // A range within float rounding is no change of shape.
@@ -160,18 +191,15 @@ Rig::Rig(const ProgramAsset& program, const std::vector<FigurePose>& shown) : pr
             const double range = high[i][k] - p.low[k];
             p.span.push_back(range > 1e-6 ? range : 0);
         }
-        if (p.follow == Follow::Aligned) {
-            const Point end = shapes::toPoint(p.low[0] * p.axis);
-            p.meshFrame = bodyRotation(end);
-        }
-        PieceMesh m;
-        m.base = mesh(p, p.low);
+        if (p.follow == Follow::Aligned)
+            p.meshFrame = bodyRotation(shapes::toPoint(p.low[0] * p.axis));
+        PieceMesh m{mesh(p, p.low), {}, p.colour};
         for (std::size_t k = 0; k < p.span.size(); ++k) {
             if (p.span[k] == 0) continue;
             std::vector<double> at = p.low;
             at[k] += p.span[k];
             const std::vector<shapes::Corner> moved = mesh(p, at);
-            PieceMesh::Target t{kTargetNames[static_cast<int>(p.follow)][k], {}, {}};
+            PieceMesh::Target t{targetName(p.follow, k), {}, {}};
             for (std::size_t v = 0; v < moved.size(); ++v) {
                 t.position.push_back(vec(moved[v].vertex) - vec(m.base[v].vertex));
                 t.normal.push_back(vec(moved[v].normal) - vec(m.base[v].normal));
@@ -179,19 +207,6 @@ Rig::Rig(const ProgramAsset& program, const std::vector<FigurePose>& shown) : pr
             m.targets.push_back(t);
         }
         meshes_.push_back(m);
-    }
-
-    // The colour in force at each piece: the last one set before it, in drawing order.
-    bool set = false;
-    Rgb now = {0, 0, 0};
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        for (int k = 0; k < pieces_[i].count; ++k) {
-            const Shape& s = first.at[pieces_[i].first + k];
-            if (k == 0 && !s.paint && !set)
-                throw std::logic_error("the figure's first piece has no colour of its own");
-            if (k == 0) meshes_[i].colour = s.paint ? s.colour : now;
-            if (s.paint) now = s.colour, set = true;
-        }
     }
 }
 
@@ -220,7 +235,7 @@ std::vector<Rigid> Rig::joints(const FigurePose& f) const {
     return g;
 }
 
-std::vector<double> Rig::params(const Piece& p, const FigureShapes& s, const Rigid&) const {
+std::vector<double> Rig::params(const Piece& p, const FigureShapes& s) const {
     switch (p.follow) {
     case Follow::Aligned: {
         const Shape& b = s.at[p.first];
@@ -284,7 +299,7 @@ RigPose Rig::pose(const FigurePose& f) const {
         out.local[0] = {aboutY(turn), {f.x, placedHeight(st, f.y, f.bob), f.z}};
     }
     for (const Piece& p : pieces_) {
-        const std::vector<double> v = params(p, fs, g[p.joint]);
+        const std::vector<double> v = params(p, fs);
         std::vector<double> w;
         for (std::size_t k = 0; k < p.span.size(); ++k)
             if (p.span[k] != 0) w.push_back((v[k] - p.low[k]) / p.span[k]);

@@ -54,8 +54,11 @@ class Rig {
     std::vector<PieceMesh> meshes_;
     int joints_[2][6]; // per side: shoulder, elbow, wrist, grip, hip, knee; node index or -1
 
+    void addJoints();
+    void addPieces(const FigurePose& start);
+    void addMeshes(const std::vector<FigurePose>& all);
     std::vector<Rigid> joints(const FigurePose& f) const;
-    std::vector<double> params(const Piece& p, const FigureShapes& s, const Rigid& joint) const;
+    std::vector<double> params(const Piece& p, const FigureShapes& s) const;
     std::vector<shapes::Corner> mesh(const Piece& p, const std::vector<double>& params) const;
 };
 

@@ -1,15 +1,17 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # Sourced by run.sh, test.sh and the tools; `ensure_packages pkg...` adds packages to the base set,
-# which is what building and running the programs need.
+# which is what building and running the programs and their tools need (the glTF tool writes its
+# JSON with nlohmann-json3-dev).
 KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
-  libgl1-mesa-dri libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth)
+  libgl1-mesa-dri libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth nlohmann-json3-dev)
 # Building the Debian package: dpkg-shlibdeps for its dependencies, file for CPack to find the
 # programs among the files.
 KENDO_DEB_PACKAGES=(dpkg-dev file)
-# The tests, besides the base set: GoogleTest, the picture and chart tools, the memory checker, and
-# the package checks (lintian, desktop-file-validate, man and col).
+# The tests, besides the base set: GoogleTest, the picture and chart tools, the memory checker, the
+# package checks (lintian, desktop-file-validate, man and col), and Blender, which imports the
+# glTF assets.
 KENDO_TEST_PACKAGES=(libgtest-dev imagemagick valgrind libc6-dbg gnuplot-nox "${KENDO_DEB_PACKAGES[@]}"
-  lintian desktop-file-utils man-db bsdextrautils)
+  lintian desktop-file-utils man-db bsdextrautils blender)
 
 ensure_packages() {
   local missing=() p

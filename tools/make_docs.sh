@@ -39,3 +39,15 @@ for gen in walk run strike; do
   "$tools/gait_chart.sh" kendo_scene "$gen" "$docs/gait-$gen.png" >/dev/null
   echo "make_docs.sh: docs/gait-$gen.png"
 done
+
+# kendo_scene's glTF asset as three.js draws it in headless Chromium: its first frame through its
+# own camera, and the strike at its fourth press from the side.
+ensure_web chromium npm
+(cd "$root" && ensure_browser_driver)
+build=${KENDO_BUILD:-$root/build}
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
+"$build/bin/kendo_gltf" kendo_scene -o "$tmp/kendo_scene.glb"
+node "$tools/gltf/picture.mjs" "$tmp/kendo_scene.glb" "$tmp/gltf.png" strike 4 >/dev/null
+"$convert" "$tmp/gltf.png" -strip -colors 256 "PNG8:$docs/gltf.png"
+echo "make_docs.sh: docs/gltf.png (kendo_scene.glb in three.js, the strike's fourth press)"

@@ -38,8 +38,8 @@ LegPoints legPoints(int side, float thigh, float shin) {
 
     LegPoints p;
     p.H = pt(side * 0.18, -0.1, 0);
-    // the thigh swings about (side * 0.2, 0, 0) with length 1
-    p.K = pt(side * 0.2, -cp, sp);
+    // the thigh has length 1
+    p.K = pt(side * kThighPivotX, -cp, sp);
     p.A = pt(p.K.x, p.K.y - cq, p.K.z + sq);
     // toe direction (0, sin q, cos q); the heel spreads 0.06 outward
     p.toe = pt(p.A.x, p.A.y + 0.5 * sq, p.A.z + 0.5 * cq);

@@ -16,7 +16,9 @@ struct LegPoints {
     Point H, K, A;   // hip point, knee, ankle
     Point toe, heel; // foot ends; the foot is rigid with the shin
 };
-// thigh and shin: pitches from straight down, positive forward.
+// thigh and shin: pitches from straight down, positive forward. The thigh swings about
+// (side * kThighPivotX, 0, 0), the shin about the knee, each in the plane x = K.x.
+constexpr double kThighPivotX = 0.2;
 LegPoints legPoints(int side, float thigh, float shin);
 
 // A flat plate: the normal handed to NorM, then the corners in cuadri order.

@@ -1,8 +1,9 @@
 // The figure of the programs whose figure has a position, a heading and a bob.
 #include "figure.h"
+#include "parts.h"
 #include "placed.h"
 
 void drawPlacedFigure(const FigureStyle& st) {
-    placeFigure(SX, static_cast<float>(static_cast<double>(SY) + SVY + st.lift), SZ, SANG);
+    placeFigure(SX, placedHeight(st, SY, SVY), SZ, SANG);
     drawFigure(st, piernas, der, izq);
 }

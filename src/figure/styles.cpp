@@ -1,5 +1,5 @@
 // The three builds' swordsmen as data: colours, pieces drawn, sword arm and length, plate lift.
-#include "figure.h"
+#include "style.h"
 
 namespace {
 

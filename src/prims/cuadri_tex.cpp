@@ -3,7 +3,6 @@
 #include "prims.h"
 
 void cuadri(const Point* c1, const Point* c2, const Point* c3, const Point* c4) {
-    static const GLfloat st[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const Point* const c[4] = {c1, c2, c3, c4};
-    draw::face(c, st);
+    draw::face(c, shapes::kQuadTexCoords);
 }

@@ -31,6 +31,9 @@ struct Corner {
 // radial direction `radial` when both ends are closed. "Closed" means zero in single precision.
 Corner corner(const Vec& centre, const Vec& offset, const Vec& other, const Vec& radial);
 
+// The texture coordinates kendo_scene's cuadri gives the corners c1 to c4 of every face.
+inline constexpr float kQuadTexCoords[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+
 constexpr int kSides = 6;
 constexpr int kCornersPerSide = 4;
 constexpr int kCornersPerBand = kSides * kCornersPerSide;

@@ -1,34 +1,20 @@
-// kendo_scene's four lamps.
+// kendo_scene's lamps handed to GL.
 #include "frame.h"
 
 #include <GL/gl.h>
 
-const Lighting kSceneLights = {
-    {
-        {GL_LIGHT0, {6, 3, -9, 1}, {0.1f, 0.1f, 0.2f, 1}, {0.5f, 0.6f, 0.8f, 1}, {1, 1, 1, 1}},
-        {GL_LIGHT1,
-         {-7.9f, -1.9f, 7.5f, 0},
-         {0.1f, 0.05f, 0, 1},
-         {0.4f, 0.2f, 0, 1},
-         {0.5f, 0.3f, 0, 1}},
-        {GL_LIGHT2,
-         {-19, 5, -24, 1},
-         {0.1f, 0.05f, 0, 1},
-         {0.3f, 0.5f, 0.7f, 1},
-         {0.5f, 0.8f, 1, 1}},
-    },
-    {0.6f, 0.6f, 0.7f, 1},
-    {GL_LIGHT3, {5, 1, -20, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1}, {0.5f, 0.8f, 1, 1}},
-};
-
 namespace {
 
+GLenum light(const Lamp& l) {
+    return static_cast<GLenum>(GL_LIGHT0 + l.index);
+}
+
 void setLamp(const Lamp& l, const float* ambient) {
-    glLightfv(l.id, GL_AMBIENT, ambient);
-    glLightfv(l.id, GL_DIFFUSE, l.diffuse);
-    glLightfv(l.id, GL_SPECULAR, l.specular);
-    glLightfv(l.id, GL_POSITION, l.position);
-    glEnable(l.id);
+    glLightfv(light(l), GL_AMBIENT, ambient);
+    glLightfv(light(l), GL_DIFFUSE, l.diffuse);
+    glLightfv(light(l), GL_SPECULAR, l.specular);
+    glLightfv(light(l), GL_POSITION, l.position);
+    glEnable(light(l));
 }
 
 } // namespace
@@ -41,5 +27,5 @@ void setLights(const Lighting& l, int luz) {
     if (luz == 1)
         setLamp(l.extra, l.extra.ambient);
     else
-        glDisable(l.extra.id);
+        glDisable(light(l.extra));
 }

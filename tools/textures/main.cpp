@@ -32,8 +32,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kendo_textures FOLDER | kendo_textures --names\n");
         return 2;
     }
-    // The image of each slot, in slot order.
-    Image (*const make[4])() = {shoji, gravel, boards, gardenWall};
     if (std::string(argv[1]) == "--names") {
         for (const char* name : kStageImages)
             std::printf("%s\n", name);
@@ -42,7 +40,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     for (int i = 0; i < 4; ++i) {
         const std::string path = folder + "/" + kStageImages[i];
-        if (!writeTga(path, make[i]())) {
+        if (!writeTga(path, stageImage(i))) {
             std::fprintf(stderr, "kendo_textures: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -223,3 +223,8 @@ Image boards() {
 Image gardenWall() {
     return paint(wallAt);
 }
+
+Image stageImage(int slot) {
+    Image (*const make[4])() = {shoji, gravel, boards, gardenWall};
+    return make[slot]();
+}

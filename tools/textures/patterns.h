@@ -14,3 +14,6 @@ Image shoji();      // img1: dojo ceiling and walls, light wood lattice over pap
 Image gravel();     // img2: garden ground and bank, raked gravel; tiles seamlessly
 Image boards();     // img3: dojo floor and the slopes outside, wooden boards
 Image gardenWall(); // img4: garden walls, plaster over a stone base under a tiled coping
+
+// The image of stage slot 0 to 3, in the order of kStageImages.
+Image stageImage(int slot);

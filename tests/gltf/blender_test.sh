@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Blender's glTF importer on each program's asset (and one .gltf): tools/gltf_blender.sh checks
+# the objects, the animations and their keys against each file. Usage: blender_test.sh ROOT TOOL
+set -euo pipefail
+root=$1 tool=$2
+command -v blender >/dev/null || { echo "skipped: Blender is not installed (blender)"; exit 77; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"
+for program in kendo_scene kendo_plain kendo_poser; do
+  "$tool" "$program"
+done
+"$tool" kendo_scene -o kendo_scene.gltf
+out=$("$root/tools/gltf_blender.sh" kendo_scene.glb kendo_plain.glb kendo_poser.glb kendo_scene.gltf)
+echo "$out"
+# Every file reported, each with its program's motions.
+[ "$(grep -c 'objects for' <<<"$out")" = 4 ] || { echo "not every file was imported"; exit 1; }
+grep -q 'kendo_poser.glb: .* walk 82 keys$' <<<"$out"
+grep -q 'kendo_scene.gltf: .* walk 63 keys, run 38 keys, strike 28 keys$' <<<"$out"

@@ -1,0 +1,25 @@
+// What the program itself draws, for the glTF tests to compare the asset with. The program's own
+// main runs in process over the recording layer; its first frame is painted; then for each motion
+// the figure is put back at the origin facing +z at phase 0 and the motion's key is pressed
+// through one whole cycle (up to the press that wraps the phase back to 0) and once more. Written
+// to OUT.json (each frame's blocks with the material, texture and mode in force, its lights and
+// camera, the phase after each press) and OUT.bin: every vertex as eight float32 (position and
+// normal in world coordinates, the camera taken out of the modelview, and the texture
+// coordinate), then the texels of every uploaded image.
+#pragma once
+#include <vector>
+
+struct ProgramUnderTest {
+    const char* name;
+    const char* folder; // where the program finds its stage images
+    struct Motion {
+        const char* name;
+        unsigned char key;
+    };
+    std::vector<Motion> motions;
+    void (*toStart)(); // the origin, facing +z, phase 0; the pose left as it is
+    double (*phase)(); // the gait phase as it stands
+};
+
+// The whole recording: usage `PROGRAM OUT`; 0 once both files are written.
+int recordReference(const ProgramUnderTest& p, int argc, char** argv);

@@ -1,0 +1,24 @@
+// The figure's poses as the program takes them: at start, and after each press of a motion's key
+// through one whole cycle. Plain values from the gait machinery, no scene state.
+#pragma once
+#include "programs.h"
+
+#include <vector>
+
+namespace gltf_tool {
+
+// The pose records and the placement's inputs: position and heading (radians), bob.
+struct FigurePose {
+    float legs[4], right[4], left[4];
+    float x, y, z, heading, bob;
+};
+
+// The pose of the program's first frame, at the origin facing +z.
+FigurePose startPose(const ProgramAsset& p);
+
+// From phase 0 at the origin facing +z, with the arms as the program starts when the motion
+// leaves them alone: the pose after each press of m.key up to and including the press that wraps
+// the phase back to 0, then the pose after the press after it (the first of the next cycle).
+std::vector<FigurePose> cycle(const ProgramAsset& p, const Motion& m);
+
+} // namespace gltf_tool

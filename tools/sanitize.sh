@@ -68,7 +68,7 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-echo "Sanitized build with $cxx of ${#areas[@]} test folders: ${areas[*]}" | cut -c1-100
+echo "Sanitized build with $cxx of the ${#areas[@]} test folders below, in $build/"
 # One make over every folder's "all", as the folder Makefiles themselves do, so that every core
 # stays busy across folders.
 targets=()

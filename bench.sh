@@ -14,7 +14,7 @@ case " $* " in *" --help "*) echo "$usage"; exit 0 ;; esac
 . tools/deps.sh
 ensure_packages libbenchmark-dev
 
-echo "Building the benchmarks into build-bench/ (about 1 min on 15 cores from nothing, 5 on 2)"
+echo "Building the benchmarks into build-bench/ (from nothing about 30 s, on 15 cores as on 2)"
 mkdir -p build-bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON >build-bench/build.log 2>&1 &&
   cmake --build build-bench -j"$(nproc)" --target kendo_bench >>build-bench/build.log 2>&1 || {
@@ -23,11 +23,16 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON >build-ben
   exit 1
 }
 # bench_run leaves out the sections --only does not name, "web" among them.
-case " $* " in *" --only=web "*) ;; *) build-bench/bin/bench_run "$@" ;; esac
+case " $* " in
+  *" --only=web "*) ;;
+  *)
+    echo "The native benchmarks in a private Xvfb (about 2 min; with --quick about 10 s)"
+    build-bench/bin/bench_run "$@" ;;
+esac
 case " $* " in *" --only="*) case " $* " in *--only=*web*) ;; *) exit 0 ;; esac ;; esac
 
 echo
-echo "The web edition's benchmark in headless Chromium (about 30 s, and 1 to 2 min to build the site)"
+echo "The web edition's benchmark in headless Chromium (about 20 s, with 15 s more to build its site)"
 ensure_web chromium npm
 web/build.sh >/dev/null
 ensure_browser_driver

@@ -35,12 +35,12 @@ took() {
   echo "        took $((s / 60)) min $((s % 60)) s"
 }
 
-stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 50 290
+stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 50 150
 mkdir -p build
 log=build/build.log
 if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON &&
   cmake --build build -j"$jobs"; } >"$log" 2>&1; then
-  grep -E 'error|Error' "$log" | head -n 20 >&2 || tail -n 20 "$log" >&2
+  if grep -q 'error' "$log"; then grep 'error' "$log" | head -n 20 >&2; else tail -n 20 "$log" >&2; fi
   echo "test.sh: the build failed; the whole of it is in $log" >&2
   exit 1
 fi
@@ -48,14 +48,15 @@ warnings=$(grep -c 'warning:' "$log" || true)
 [ "$warnings" -eq 0 ] || { grep 'warning:' "$log" | head -n 5 | cut -c1-100; echo "        $warnings warnings, in $log"; }
 took
 
-stage 2 "CTest: $(ctest --test-dir build -N | sed -n 's/^Total Tests: //p') tests, the log in build/ctest.log" 200 560
+stage 2 "CTest: $(ctest --test-dir build -N | sed -n 's/^Total Tests: //p') tests, the log in build/ctest.log" 200 280
 rm -f build/ctest-junit.xml
 set +e
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" \
   --output-junit "$PWD/build/ctest-junit.xml" >build/ctest.log 2>&1 &
 ctest_pid=$!
 # What CTest prints, a result line per test padded to the length of the longest name, is in the
-# log; here a line at each quarter of the tests done, and one for each that did not pass.
+# log; here a line at each quarter of the tests done, one for each that did not pass, and the
+# tests still running after a quiet spell.
 tools/ctest_progress.sh build/ctest.log "$ctest_pid"
 wait "$ctest_pid"
 ctest_status=$?
@@ -68,19 +69,19 @@ took
 
 # The unit and recorded-GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a bounded fuzzing run of the TGA loader (KENDO_FUZZ_SECONDS, default 60).
-stage 3 "Sanitized build and rerun of the unit and recorded-GL tests" 185 420
+stage 3 "Sanitized build and rerun of the unit and recorded-GL tests" 185 310
 tools/sanitize.sh 2>&1 | tee build/sanitize.log
 took
-stage 4 "Fuzzing the TGA loader" $((${KENDO_FUZZ_SECONDS:-60} + 25)) $((${KENDO_FUZZ_SECONDS:-60} + 90))
+stage 4 "Fuzzing the TGA loader" $((${KENDO_FUZZ_SECONDS:-60} + 15)) $((${KENDO_FUZZ_SECONDS:-60} + 15))
 tools/fuzz.sh
 took
 
 # The web edition: its pages in headless Chromium against the native windows, then its benchmark
 # once, briefly.
-stage 5 "Web edition: its build, its pages in headless Chromium" 35 80
+stage 5 "Web edition: its build, its pages in headless Chromium" 30 55
 web/test.sh
 took
-stage 6 "Web edition: its benchmark, once and briefly" 8 20
+stage 6 "Web edition: its benchmark, once and briefly" 6 10
 node web/bench.mjs --quick build-web/web-bench-quick.md >build-web/web-bench-quick.log 2>&1 || {
   tail -n 20 build-web/web-bench-quick.log >&2
   echo "test.sh: the web edition's benchmark could not run; see build-web/web-bench-quick.log" >&2

@@ -1,22 +1,41 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into build-bench (Release) and runs all of them in one private Xvfb: frame
 # cost, geometry cost, key latency, loader throughput and start-up, each beside its reference.
-# Prints the table and writes build-bench/bench.csv and build-bench/bench.md.
-# Options go to bench_run: --quick (fewer repetitions), --only=frame,loader,latency,startup,
-# --gap=MS (pause between keys, 40 by default), --csv=FILE. Then, unless --only leaves out "web",
-# the web edition's figures in headless Chromium (web/bench.mjs, also in build-bench/web-bench.md).
+# Prints the table and writes build-bench/bench.csv and build-bench/bench.md. Then, unless --only
+# leaves out "web", the web edition's figures in headless Chromium (web/bench.mjs, also in
+# build-bench/web-bench.md).
 set -euo pipefail
 cd "$(dirname "$0")"
+usage='usage: ./bench.sh [--quick] [--only=frame,loader,latency,startup,web] [--gap=MS] [--csv=FILE]
+  Builds the benchmarks into build-bench/ and runs them: the native ones in one private Xvfb
+  (build-bench/bin/bench_run --help tells their options), then the web edition'\''s in headless
+  Chromium. --quick runs each once and briefly, to show that they run; its figures mean nothing.'
+case " $* " in *" --help "*) echo "$usage"; exit 0 ;; esac
 . tools/deps.sh
 ensure_packages libbenchmark-dev
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target kendo_bench
-build-bench/bin/bench_run "$@"
-
+echo "Building the benchmarks into build-bench/ (from nothing about 30 s, on 15 cores as on 2)"
+mkdir -p build-bench
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON >build-bench/build.log 2>&1 &&
+  cmake --build build-bench -j"$(nproc)" --target kendo_bench >>build-bench/build.log 2>&1 || {
+  tail -n 20 build-bench/build.log >&2
+  echo "bench.sh: the build failed; see build-bench/build.log" >&2
+  exit 1
+}
+# bench_run leaves out the sections --only does not name, "web" among them.
+case " $* " in
+  *" --only=web "*) ;;
+  *)
+    echo "The native benchmarks in a private Xvfb (about 2 min; with --quick about 10 s)"
+    build-bench/bin/bench_run "$@" ;;
+esac
 case " $* " in *" --only="*) case " $* " in *--only=*web*) ;; *) exit 0 ;; esac ;; esac
+
+echo
+echo "The web edition's benchmark in headless Chromium (about 20 s, with 15 s more to build its site)"
 ensure_web chromium npm
 web/build.sh >/dev/null
 ensure_browser_driver
-echo
-node web/bench.mjs build-bench/web-bench.md
+quick=()
+case " $* " in *" --quick "*) quick=(--quick) ;; esac
+node web/bench.mjs "${quick[@]}" build-bench/web-bench.md

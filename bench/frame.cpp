@@ -66,7 +66,9 @@ NameMap textureNames() {
 
 int main(int argc, char** argv) try {
     auto opt = takeOptions(&argc, argv,
-                           {"keys", "calls", "results", "dir", "idle-ms", "rounds", "round-s"});
+                           {"keys", "calls", "results", "dir", "idle-ms", "rounds", "round-s"},
+                           "times the program's frame after KEYS in its real window against an "
+                           "empty frame and the replay of CALLS (from bench_geometry)");
     benchmark::Initialize(&argc, argv);
     if (!opt["dir"].empty() && chdir(opt["dir"].c_str()) != 0)
         throw std::runtime_error("cannot enter " + opt["dir"]);

@@ -30,7 +30,9 @@ void startState(char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) try {
-    auto opt = takeOptions(&argc, argv, {"keys", "record", "results"});
+    auto opt = takeOptions(&argc, argv, {"keys", "record", "results"},
+                           "times the program's frame after KEYS into the recording layer, "
+                           "against replaying its calls, and saves the calls to RECORD");
     benchmark::Initialize(&argc, argv);
     startState(argv[0]);
     for (unsigned char k : parseKeys(opt["keys"]))

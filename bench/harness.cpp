@@ -1,13 +1,28 @@
 // Option parsing, key scripts and the results file of the benchmark binaries.
 #include "harness.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-std::map<std::string, std::string> takeOptions(int* argc, char** argv,
-                                               const std::vector<std::string>& names) {
+std::map<std::string, std::string>
+takeOptions(int* argc, char** argv, const std::vector<std::string>& names, const char* what) {
+    for (int i = 1; i < *argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0) {
+            const char* slash = std::strrchr(argv[0], '/');
+            std::printf("usage: %s", slash ? slash + 1 : argv[0]);
+            for (const std::string& n : names) {
+                std::string value = n;
+                for (char& c : value)
+                    c = c == '-' ? '_' : static_cast<char>(std::toupper(c));
+                std::printf(" [--%s=%s]", n.c_str(), value.c_str());
+            }
+            std::printf(" [Google Benchmark's options]\n  %s\nGoogle Benchmark's options:\n", what);
+            std::fflush(stdout);
+        }
     std::map<std::string, std::string> found;
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-// Options of the form --name=value, taken out of argv before Google Benchmark sees it.
-std::map<std::string, std::string> takeOptions(int* argc, char** argv,
-                                               const std::vector<std::string>& names);
+// Options of the form --name=value, taken out of argv before Google Benchmark sees it. With
+// --help, prints a usage line of these options and `what` (what the binary measures) to
+// standard output; Google Benchmark's Initialize then lists its own options and exits with 0.
+std::map<std::string, std::string>
+takeOptions(int* argc, char** argv, const std::vector<std::string>& names, const char* what);
 
 // Key script: blank-separated keys, "space" for the space bar, "b*21" for 21 presses of "b".
 std::vector<unsigned char> parseKeys(const std::string& script);

@@ -144,7 +144,9 @@ void swapOnly(benchmark::State& st, int bits) {
 } // namespace
 
 int main(int argc, char** argv) try {
-    auto opt = takeOptions(&argc, argv, {"dir", "results"});
+    auto opt = takeOptions(&argc, argv, {"dir", "results"},
+                           "times cargarTGA on 2048 by 2048 images written into DIR against a "
+                           "plain read and upload");
     benchmark::Initialize(&argc, argv);
     const std::string dir = opt["dir"].empty() ? "." : opt["dir"];
     int gargc = 1;

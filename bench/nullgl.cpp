@@ -1,9 +1,11 @@
 // The counting GL's entry points: the ones the programs' drawing code calls.
 #include "nullgl.h"
+#include "glrec.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <cstdarg>
 
 namespace nullgl {
 
@@ -111,6 +113,12 @@ void glGenTextures(GLsizei n, GLuint* names) {
 }
 void glTexImage2D(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) {}
 void glTexParameterf(GLenum, GLenum, GLfloat) {}
+// The loader asks for the largest texture: the recording layer's answer, so that start-up goes
+// the same way in both.
+void glGetIntegerv(GLenum pname, GLint* params) {
+    if (pname == GL_MAX_TEXTURE_SIZE) *params = glrec::kMaxTextureSize;
+}
+void glutInitErrorFunc(void (*)(const char*, va_list)) {}
 void glutInit(int*, char**) {}
 void glutInitDisplayMode(unsigned int) {}
 void glutInitWindowSize(int, int) {}

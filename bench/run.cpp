@@ -31,9 +31,9 @@ using xdrive::Millis;
 const std::string kTitle = "ORVANTE - Proyecto TX61R";
 
 struct Paths {
-    std::string bin = KENDO_BENCH_BIN_DIR;     // the programs and their textures
-    std::string build = KENDO_BENCH_BUILD_DIR; // where the CSV and the Markdown table go
-    std::string work = build + "/bench-work";  // call lists, results files, logs
+    std::string bin = KENDO_BENCH_BIN_DIR;   // the programs and their textures
+    std::string out = KENDO_BENCH_BUILD_DIR; // where the CSV and the Markdown table go
+    std::string work = out + "/bench-work";  // call lists, results files, logs
     std::string swapstamp = KENDO_BENCH_SWAPSTAMP;
     std::string program(const std::string& name) const { return bin + "/" + name; }
 } paths;
@@ -55,6 +55,8 @@ struct Row {
 };
 
 std::vector<Row> rows;
+// What makes a figure meaningless whatever its value: a replay or a count that is not the same.
+std::vector<std::string> faults;
 
 std::string fixed(double v, int decimals) {
     char buf[64];
@@ -219,7 +221,7 @@ void frameAndGeometry(const std::string& display, const std::vector<std::string>
         runChild(display, "bench_geometry_" + c.build, args, tag + ".geometry");
         args = {"--keys=" + c.keys, "--calls=" + calls, "--results=" + frame, "--dir=" + paths.bin};
         args.push_back(quick ? "--rounds=1" : "--rounds=9");
-        args.push_back(quick ? "--round-s=0.05" : "--round-s=0.3");
+        args.push_back(quick ? "--round-s=0.01" : "--round-s=0.3");
         args.insert(args.end(), gb.begin(), gb.end());
         runChild(display, "bench_frame_" + c.build, args, tag + ".frame");
         args = {"--keys=" + c.keys, "--results=" + sink};
@@ -235,6 +237,8 @@ void frameAndGeometry(const std::string& display, const std::vector<std::string>
         const double replay = number(f, "frames.replay_us");
         const std::string same =
             f.at("replay_identical") == "1" ? "same pixels" : "replay DIFFERS in pixels";
+        if (f.at("replay_identical") != "1")
+            faults.push_back(program + " " + c.name + ": the replay leaves other pixels");
         rows.push_back({"frame", program, c.name, "display()", us, "us", "empty frame", empty,
                         number(f, "frames.over_empty"), "", Met::Untargeted, ""});
         const double ratio = number(f, "frames.over_replay");
@@ -252,6 +256,8 @@ void frameAndGeometry(const std::string& display, const std::vector<std::string>
         bool sameCounts = true;
         for (const char* k : {"calls", "vertices", "normals", "blocks"})
             sameCounts = sameCounts && z.at(k) == g.at(k);
+        if (!sameCounts)
+            faults.push_back(program + " " + c.name + ": the counting GL and the recording differ");
         const double zus = number(z, "sink.cpu_ns") / 1e3;
         rows.push_back({"geometry", program, c.name, "display() counted only", zus, "us",
                         "display() recorded", gus, zus / gus, "< 50 us",
@@ -295,8 +301,9 @@ FrameCost initialFrame(const std::string& display, const std::string& build, Mil
              {"--keys=", "--record=" + calls, "--benchmark_filter=^$"}, build + "-keys.geometry");
     runChild(display, "bench_frame_" + build,
              {"--keys=", "--calls=" + calls, "--results=" + out, "--dir=" + paths.bin,
-              "--idle-ms=" + std::to_string(pause.count()), "--rounds=3",
-              quick ? "--round-s=0.05" : "--round-s=0.2", "--benchmark_filter=frames|idle_frame"},
+              "--idle-ms=" + std::to_string(quick ? 1 : pause.count()),
+              quick ? "--rounds=1" : "--rounds=3", quick ? "--round-s=0.01" : "--round-s=0.2",
+              "--benchmark_filter=frames|idle_frame"},
              build + "-keys-" + when + ".frame");
     const auto f = readResults(out);
     return {number(f, "frames.frame_us"), number(f, "idle_frame.real_ns") / 1e3};
@@ -319,7 +326,7 @@ void keyLatency(const std::string& display, const std::string& program, int keys
     // "z" and "x" in turn orbit the camera one step and back: every frame is the initial one or
     // one step beside it, so the frame cost of the initial state is the right measure.
     const KeyCode keysOf[2] = {XKeysymToKeycode(x, XK_z), XKeysymToKeycode(x, XK_x)};
-    const int warmUp = 20;
+    const int warmUp = quick ? 2 : 20;
     std::vector<double> us, toStart, inFrame;
     for (int i = 0; i < warmUp + keys; ++i) {
         stamps.drain();
@@ -451,35 +458,56 @@ void writeCsv(const std::string& path, long cores) {
 
 } // namespace
 
+const char* const kUsage =
+    "usage: bench_run [--quick] [--only=frame,loader,latency,startup] [--gap=MS] [--out=DIR]\n"
+    "                 [--csv=FILE]\n"
+    "  Runs every benchmark in one private Xvfb and prints each figure beside its reference.\n"
+    "  --quick  each benchmark once, as briefly as it can run: it shows that they all run, and\n"
+    "           its figures mean nothing\n"
+    "  --only   the sections to run (all four by default)\n"
+    "  --gap    the pause between two keys of the key latency (default 40 ms)\n"
+    "  --out    the folder for bench.csv, bench.md and the work files (default the build's)\n"
+    "  --csv    another place for the CSV rows\n"
+    "  Exits with 1 when a benchmark cannot run, or when a replay or a count that its figure\n"
+    "  rests on is not the same; a missed target is reported, not an error.\n";
+
 int main(int argc, char** argv) try {
-    std::string csv = paths.build + "/bench.csv";
+    std::string csv;
     std::string only = "frame,loader,latency,startup";
     bool quick = false;
     int gapMs = 40; // a held key repeats 25 times a second
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (a.rfind("--csv=", 0) == 0)
             csv = a.substr(6);
-        else if (a.rfind("--only=", 0) == 0)
+        else if (a.rfind("--out=", 0) == 0) {
+            paths.out = a.substr(6);
+            paths.work = paths.out + "/bench-work";
+        } else if (a.rfind("--only=", 0) == 0)
             only = a.substr(7);
         else if (a.rfind("--gap=", 0) == 0)
             gapMs = std::stoi(a.substr(6));
         else if (a == "--quick")
             quick = true;
         else {
-            std::fprintf(stderr, "usage: bench_run [--csv=FILE] [--quick] [--gap=MS] "
-                                 "[--only=frame,loader,latency,startup]\n");
+            std::fprintf(stderr, "bench_run: unknown option %s\n%s", a.c_str(), kUsage);
             return 2;
         }
     }
+    if (csv.empty()) csv = paths.out + "/bench.csv";
     auto wanted = [&](const char* section) {
         return ("," + only + ",").find(std::string(",") + section + ",") != std::string::npos;
     };
+    mkdir(paths.out.c_str(), 0755);
     mkdir(paths.work.c_str(), 0755);
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     const std::vector<std::string> gb = {
         std::string("--benchmark_repetitions=") + (quick ? "1" : "5"),
-        std::string("--benchmark_min_time=") + (quick ? "0.05" : "0.2"),
+        std::string("--benchmark_min_time=") + (quick ? "0.01" : "0.2"),
         "--benchmark_report_aggregates_only=true", "--benchmark_enable_random_interleaving=true"};
 
     xdrive::Xvfb x;
@@ -495,24 +523,29 @@ int main(int argc, char** argv) try {
     if (wanted("latency")) {
         std::printf("Key latency\n");
         for (const std::string p : {"kendo_scene", "kendo_plain", "kendo_poser"})
-            keyLatency(x.display(), p, quick ? 50 : 300, Millis(gapMs), quick);
+            keyLatency(x.display(), p, quick ? 5 : 300, Millis(gapMs), quick);
     }
     if (wanted("startup")) {
         std::printf("Start-up\n");
-        startup(x.display(), quick ? 3 : 9);
+        startup(x.display(), quick ? 1 : 9);
     }
 
     std::printf("\ncores: %ld\nrenderer: %s\n%s\n\n", cores, renderer.c_str(), kLegend);
+    if (quick)
+        std::printf(
+            "A quick run: each benchmark once and briefly; these figures mean nothing.\n\n");
     printTable(stdout, false);
     writeCsv(csv, cores);
-    const std::string md = paths.build + "/bench.md";
+    const std::string md = paths.out + "/bench.md";
     if (std::FILE* f = std::fopen(md.c_str(), "w")) {
         std::fprintf(f, "cores: %ld, renderer: %s\n\n%s\n\n", cores, renderer.c_str(), kLegend);
         printTable(f, true);
         std::fclose(f);
     }
     std::printf("\nwritten: %s and %s\n", csv.c_str(), md.c_str());
-    return 0;
+    for (const std::string& f : faults)
+        std::fprintf(stderr, "bench_run: %s\n", f.c_str());
+    return faults.empty() ? 0 : 1;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_run: %s\n", e.what());
     return 1;

@@ -15,7 +15,8 @@
 int kendo_program_main(int argc, char** argv);
 
 int main(int argc, char** argv) try {
-    auto opt = takeOptions(&argc, argv, {"keys", "results"});
+    auto opt = takeOptions(&argc, argv, {"keys", "results"},
+                           "times the program's frame after KEYS into a GL that only counts");
     benchmark::Initialize(&argc, argv);
     // The program's own start-up into the counting GL, whose glutMainLoop returns at once.
     if (chdir(KENDO_BENCH_BIN_DIR) != 0) throw std::runtime_error("no " KENDO_BENCH_BIN_DIR);

@@ -8,10 +8,10 @@ KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev 
 # programs among the files.
 KENDO_DEB_PACKAGES=(dpkg-dev file)
 # The tests, besides the base set: GoogleTest, the picture and chart tools, the memory checker, the
-# package checks (lintian, desktop-file-validate, man and col), and Blender, which imports the
-# glTF assets.
+# package checks (lintian, desktop-file-validate, man and col), Google Benchmark, since the tests
+# run each benchmark once, and Blender, which imports the glTF assets.
 KENDO_TEST_PACKAGES=(libgtest-dev imagemagick valgrind libc6-dbg gnuplot-nox "${KENDO_DEB_PACKAGES[@]}"
-  lintian desktop-file-utils man-db bsdextrautils blender)
+  lintian desktop-file-utils man-db bsdextrautils libbenchmark-dev blender)
 
 ensure_packages() {
   local missing=() p
@@ -19,16 +19,39 @@ ensure_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-  else
-    echo "Please install them first, as root:"
-    echo "  apt-get install -y ${missing[*]}"
-    exit 1
+  local root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing Debian packages; please install them first, as root:"
+      echo "  apt-get install -y ${missing[*]}"
+      exit 1
+    fi
+    root=(sudo)
   fi
+  # apt's own output goes to a log; the console gets one line, with the size and the time taken.
+  local log start mb line names
+  log=$(mktemp "${TMPDIR:-/tmp}/orvante-apt-XXXXXX.log")
+  echo "Installing: ${missing[*]}" >"$log"
+  start=$SECONDS
+  if "${root[@]}" apt-get update -q >>"$log" 2>&1; then
+    mb=$("${root[@]}" apt-get install --print-uris -qq "${missing[@]}" 2>/dev/null |
+      awk '{ bytes += $3 } END { printf "%.0f", bytes / 1e6 }')
+    names="${missing[*]}"
+    line="Installing ${#missing[@]} Debian package$([ ${#missing[@]} -eq 1 ] || echo s)"
+    line+=", ${mb:-?} MB (log: $log)"
+    # The names too where the line still fits a terminal, with the time at its end.
+    [ $((${#line} + ${#names} + 20)) -gt 100 ] || line+=": $names"
+    printf '%s ...' "$line"
+    if "${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" \
+      >>"$log" 2>&1; then
+      echo " done in $((SECONDS - start)) s"
+      return 0
+    fi
+  fi
+  echo
+  echo "apt-get could not install ${missing[*]}; the end of $log:" >&2
+  tail -n 15 "$log" >&2
+  exit 1
 }
 
 # libFuzzer and the clang sanitizer runtime: clang, then the runtime package of that clang's

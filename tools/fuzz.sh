@@ -6,10 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage='usage: tools/fuzz.sh [SECONDS]
+  Fuzzes the TGA loader with libFuzzer for SECONDS (a whole number, at least 1; default 60 or
+  $KENDO_FUZZ_SECONDS), in build-fuzz/; a finding fails the run and is kept in
+  tests/fuzz/regressions/. Installs clang and its runtime when they are missing.'
+[ "${1:-}" = --help ] && { echo "$usage"; exit 0; }
 seconds=${1:-${KENDO_FUZZ_SECONDS:-60}}
 case $seconds in
 '' | *[!0-9]* | 0)
-  echo "usage: tools/fuzz.sh [SECONDS]   (a whole number of seconds, at least 1)" >&2
+  echo "$usage" >&2
   exit 2
   ;;
 esac
@@ -20,8 +25,13 @@ jobs=$(nproc)
 
 . tools/deps.sh
 ensure_fuzzer
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKENDO_FUZZ=ON
-cmake --build "$build" -j"$jobs" --target tga_fuzz kendo_tgacorpus
+mkdir -p "$build"
+echo "Building the fuzz target with clang++ into $build/ (log: $build/build.log)"
+{ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKENDO_FUZZ=ON &&
+  cmake --build "$build" -j"$jobs" --target tga_fuzz kendo_tgacorpus; } >"$build/build.log" 2>&1 || {
+  tail -n 20 "$build/build.log" >&2
+  exit 1
+}
 
 # Fresh folders each run: the seeds are written by the tool, the corpus is what libFuzzer grows
 # (it only ever writes into the first folder it is given). The kept regressions are read as seeds

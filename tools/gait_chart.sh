@@ -3,8 +3,12 @@
 # (PROGRAM kendo_scene|kendo_plain|kendo_poser, GENERATOR walk|run|strike). Installs gnuplot
 # (gnuplot-nox) when it is missing and builds kendo_gait into build/ (or $KENDO_BUILD) first.
 set -euo pipefail
+usage='usage: tools/gait_chart.sh PROGRAM GENERATOR OUT.png
+  Charts one cycle of GENERATOR (walk, run or strike) of PROGRAM (kendo_scene, kendo_plain or
+  kendo_poser) from phase 0: the joint angles and the bob, one point per call, as OUT.png.'
+[ "$*" = --help ] && { echo "$usage"; exit 0; }
 if [ $# -ne 3 ]; then
-  echo "usage: tools/gait_chart.sh PROGRAM GENERATOR OUT.png" >&2
+  echo "$usage" >&2
   exit 2
 fi
 prog=$1 gen=$2 out=$3

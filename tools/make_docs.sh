@@ -1,43 +1,86 @@
 #!/usr/bin/env bash
-# Regenerates every picture of the README in docs/: the program screenshots, the strike GIF and
-# the gait charts, installing what it needs; builds into build/ (or $KENDO_BUILD).
+# Regenerates the README's pictures in docs/: the program screenshots, the strike GIF and the gait
+# charts, the same bytes on every run of the same build. Installs what it needs and builds into
+# build/ (or $KENDO_BUILD).
 set -euo pipefail
+usage='usage: tools/make_docs.sh [--out DIR] [NAME...]
+  Regenerates every picture of the README in docs/ (or DIR), byte for byte the same on every
+  run: the screenshots, the strike GIF and the gait charts. NAME picks some of them by file
+  name, such as scene-garden.png or strike.gif. Builds into build/ (or $KENDO_BUILD) and
+  installs gnuplot and ImageMagick when they are missing.'
 root=$(cd "$(dirname "$0")/.." && pwd)
-docs=$root/docs
 tools=$root/tools
+out=$root/docs
+names=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --help) echo "$usage"; exit 0 ;;
+    --out) [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }; out=$2; shift 2 ;;
+    -*) echo "$usage" >&2; exit 2 ;;
+    *) names+=("$1"); shift ;;
+  esac
+done
+
+# Each picture: its file, the program, the keys from the program's start. The screenshots keep
+# 256 colours without dithering, so that a small change in a picture stays small in its file.
+shots=(
+  "scene.png|kendo_scene|"
+  "scene-garden.png|kendo_scene|b*21 h*40 z s*3"
+  "scene-strike.png|kendo_scene|z*4 s*3 j*3"
+  "plain.png|kendo_plain|"
+  "plain-filled.png|kendo_plain|w"
+  "poser.png|kendo_poser|h h h y y y y u u w s*3"
+)
+charts=(walk run strike)
+all=()
+for s in "${shots[@]}"; do all+=("${s%%|*}"); done
+all+=(strike.gif)
+for gen in "${charts[@]}"; do all+=("gait-$gen.png"); done
+[ ${#names[@]} -gt 0 ] || names=("${all[@]}")
+for name in "${names[@]}"; do
+  [[ " ${all[*]} " == *" $name "* ]] || { echo "make_docs.sh: no picture $name; the pictures: ${all[*]}" >&2; exit 2; }
+done
+
 . "$tools/deps.sh"
 ensure_packages gnuplot-nox imagemagick
-# The tools use Debian's ImageMagick, in /usr/bin.
+# The tools use Debian's ImageMagick, in /usr/bin. PNG files carry no time or date.
 convert=/usr/bin/convert
+png=(-strip -define png:exclude-chunks=date,time)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$docs"
+mkdir -p "$out"
 
-# name, program, keys. The textured pictures are stored with 256 colours to keep them small.
-shot() {
-  "$tools/snap.sh" "$2" "$3" "$tmp/$1.png" >/dev/null
-  "$convert" "$tmp/$1.png" -strip -colors 256 "PNG8:$docs/$1.png"
-  echo "make_docs.sh: docs/$1.png ($2 \"$3\")"
+shot() { # name program keys
+  "$tools/snap.sh" "$2" "$3" "$tmp/$1" >/dev/null
+  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$out/$1"
+  echo "make_docs.sh: ${out#"$root"/}/$1 ($2 \"$3\")"
 }
-shot scene kendo_scene ""
-shot scene-garden kendo_scene "b*21 h*40 z s*3"
-shot scene-strike kendo_scene "z*4 s*3 j*3"
-shot plain kendo_plain ""
-shot plain-filled kendo_plain "w"
-shot poser kendo_poser "h h h y y y y u u w s*3"
 
 # One whole strike cycle seen from the side: the first 8 frames (the start and the camera keys)
-# are dropped, the rest scaled down and mapped onto one shared palette of 64 colours.
-"$tools/snap.sh" kendo_scene "z*4 s*3 j*27" "$tmp/last.png" --gif "$tmp/strike.gif" >/dev/null
-"$convert" "$tmp/strike.gif[8-34]" -coalesce -resize 360x280 +append -colors 64 -unique-colors \
-  "$tmp/palette.gif"
-"$convert" "$tmp/strike.gif[8-34]" -coalesce -resize 360x280 +dither -remap "$tmp/palette.gif" \
-  -layers Optimize "$docs/strike.gif"
-echo "make_docs.sh: docs/strike.gif (kendo_scene, 27 strike steps)"
+# are dropped, the rest scaled down and mapped, in their order, onto one shared palette of 64
+# colours taken from all of them side by side.
+strike_gif() {
+  "$tools/snap.sh" kendo_scene "z*4 s*3 j*27" "$tmp/last.png" --gif "$tmp/strike.gif" >/dev/null
+  "$convert" "$tmp/strike.gif[8-34]" -coalesce -resize 360x280 +append -colors 64 -unique-colors \
+    "$tmp/palette.gif"
+  "$convert" "$tmp/strike.gif[8-34]" -coalesce -resize 360x280 +dither -remap "$tmp/palette.gif" \
+    -layers Optimize "$out/strike.gif"
+  echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene, 27 strike steps)"
+}
 
-for gen in walk run strike; do
-  "$tools/gait_chart.sh" kendo_scene "$gen" "$docs/gait-$gen.png" >/dev/null
-  echo "make_docs.sh: docs/gait-$gen.png"
+for name in "${names[@]}"; do
+  case $name in
+    strike.gif) strike_gif ;;
+    gait-*.png)
+      gen=${name#gait-}
+      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$out/$name" >/dev/null
+      echo "make_docs.sh: ${out#"$root"/}/$name" ;;
+    *)
+      for s in "${shots[@]}"; do
+        IFS='|' read -r file program keys <<<"$s"
+        [ "$file" = "$name" ] && shot "$file" "$program" "$keys"
+      done ;;
+  esac
 done
 
 # kendo_scene's glTF asset as three.js draws it in headless Chromium: its first frame through its

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Builds the unit and recording-layer tests with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs them; any finding fails the run. The end-to-end tests (tests/e2e,
-# tests/xdrive, tests/install, tests/package, tests/readme) run the real programs under Xvfb, where
-# the GL driver's own allocations would count as leaks, and are left out, and so is tests/memcheck:
-# valgrind cannot run a sanitized binary. KENDO_SANITIZE_SKIP names more test folders to leave out;
-# the compiler is g++ unless KENDO_SANITIZE_CXX names one.
+# tests/xdrive, tests/install, tests/package, tests/readme, tests/commands) run the real programs
+# under Xvfb, where the GL driver's own allocations would count as leaks, and are left out, and so
+# is tests/memcheck: valgrind cannot run a sanitized binary. KENDO_SANITIZE_SKIP names more test
+# folders to leave out; the compiler is g++ unless KENDO_SANITIZE_CXX names one.
 set -euo pipefail
+usage='usage: tools/sanitize.sh
+  Builds the unit and recorded-GL tests with AddressSanitizer and UndefinedBehaviorSanitizer in
+  build-asan/ and runs them. KENDO_SANITIZE_SKIP names more test folders to leave out, and
+  KENDO_SANITIZE_CXX the compiler.'
+[ "$*" = --help ] && { echo "$usage"; exit 0; }
+[ $# -eq 0 ] || { echo "$usage" >&2; exit 2; }
 cd "$(dirname "$0")/.."
 
 build=build-asan
-skip=" e2e xdrive memcheck install package readme ${KENDO_SANITIZE_SKIP:-} "
+skip=" e2e xdrive memcheck install package readme commands ${KENDO_SANITIZE_SKIP:-} "
 jobs=$(nproc)
 
 # A compiler whose sanitizer runtime is installed: g++ needs libasan and libubsan (they come with
@@ -42,8 +48,12 @@ stamp="Unix Makefiles, $cxx"
 if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$build/sanitize-stamp" 2>/dev/null)" != "$stamp" ]; then
   rm -rf "$build"
 fi
+mkdir -p "$build"
 cmake -S . -B "$build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DKENDO_SANITIZE=ON \
-  -DCMAKE_CXX_COMPILER="$cxx"
+  -DCMAKE_CXX_COMPILER="$cxx" >"$build/configure.log" 2>&1 || {
+  tail -n 20 "$build/configure.log" >&2
+  exit 1
+}
 echo "$stamp" >"$build/sanitize-stamp"
 
 areas=()
@@ -58,7 +68,7 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-echo "Sanitized build with $cxx of tests/{$(IFS=,; echo "${areas[*]}")}"
+echo "Sanitized build with $cxx of the ${#areas[@]} test folders below, in $build/"
 # One make over every folder's "all", as the folder Makefiles themselves do, so that every core
 # stays busy across folders.
 targets=()
@@ -71,13 +81,15 @@ log=$build/sanitize-ctest.log
 : >"$log"
 rm -f "$build"/junit-*.xml
 for area in "${areas[@]}"; do
+  printf '  tests/%s: ' "$area"
+  area_start=$SECONDS
   status=0
   out=$(ctest --test-dir "$build/tests/$area" --output-on-failure -j"$jobs" \
     --output-junit "$PWD/$build/junit-$area.xml" 2>&1) || status=$?
   printf '%s\n' "$out" >>"$log"
   n=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' <<<"$out")
   bad=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' <<<"$out")
-  echo "  tests/$area: ${n:-0} tests, ${bad:-0} failed"
+  echo "${n:-0} tests, ${bad:-0} failed, $((SECONDS - area_start)) s"
   total=$((total + ${n:-0}))
   failed=$((failed + ${bad:-0}))
   # ctest failing without a failed test: no tests found, or a test that could not start.

@@ -1,7 +1,8 @@
-// node web/bench.mjs [OUT.md]: the web edition's figures in headless Chromium. The CPU time of
+// node web/bench.mjs [--quick] [OUT.md]: the web edition's figures in headless Chromium. The CPU time of
 // each frame in the page (from the frame's first GL call to the end of its glFlush: the layer,
 // its WebGL calls and the program's own drawing code), the time from opening a page to its first
 // frame in a fresh browser context, and the size of the site. Prints a table, writes it to OUT.md.
+// --quick opens each page once for the first frame: it shows that the benchmark runs, no more.
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -12,7 +13,9 @@ const frameScripts = {
   kendo_plain: 'w n*60 z*40 h*40 j*27 w n*20',
   kendo_poser: 'w space*80 z*40 h*5 y*5 w z*20',
 };
-const kOpenings = 9;
+const quick = process.argv.includes('--quick');
+const out = process.argv.slice(2).find((a) => a !== '--quick');
+const kOpenings = quick ? 1 : 9;
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const percentile = (v, p) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(v.length * p))];
@@ -80,4 +83,4 @@ const line = (cells) => '| ' + cells.map((c, i) => String(c).padEnd(widths[i])).
 const table = [line(columns.map(([, h]) => h)), line(widths.map((w) => '-'.repeat(w))),
                ...rows.map((r) => line(columns.map(([k]) => r[k])))].join('\n');
 console.log(table);
-if (process.argv[2]) fs.writeFileSync(process.argv[2], table + '\n');
+if (out) fs.writeFileSync(out, table + '\n');

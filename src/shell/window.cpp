@@ -5,7 +5,49 @@
 
 #include <GL/freeglut.h>
 
+#ifndef __EMSCRIPTEN__
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* programPath = "";
+
+std::string noDisplayMessage(const char* program, const char* display) {
+    const char* slash = std::strrchr(program, '/');
+    const std::string name = slash ? slash + 1 : program;
+    const std::string why = display && *display
+                                ? " cannot open the X display \"" + std::string(display) + "\""
+                                : " needs an X display, and DISPLAY is not set";
+    return name + why + ": to run it headless, use \"xvfb-run -a " + name + "\" (package xvfb), " +
+           "or \"./run.sh " + name + "\" in the source tree";
+}
+
+// freeglut calls this in place of printing its message and exiting, so it must not return. The
+// display that does not open is the error a newcomer meets first: it says what to do instead.
+void toolkitError(const char* fmt, va_list ap) {
+    if (std::strcmp(fmt, "failed to open display '%s'") == 0) {
+        const char* display = va_arg(ap, const char*);
+        std::fprintf(stderr, "%s\n", noDisplayMessage(programPath, display).c_str());
+    } else {
+        std::fprintf(stderr, "freeglut (%s): ", programPath);
+        std::vfprintf(stderr, fmt, ap);
+        std::fputc('\n', stderr);
+    }
+    std::exit(1);
+}
+
+} // namespace
+#endif
+
 void openWindow(int* argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+    if (*argc > 0) programPath = argv[0];
+    glutInitErrorFunc(toolkitError);
+#endif
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(540, 420);

@@ -4,7 +4,9 @@
 #include "state.h"
 
 // 540 by 420 at (100, 100), double-buffered RGB with depth, titled "ORVANTE - Proyecto TX61R".
-// argc and argv go to glutInit unchanged.
+// argc and argv go to glutInit unchanged. Natively, a program that cannot open its X display
+// says in one line on standard error that it needs one and how to run it headless, and ends
+// with status 1.
 void openWindow(int* argc, char** argv);
 
 // The GL state that never changes afterwards: lighting with light 0, depth test, smooth shading,

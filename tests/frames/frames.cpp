@@ -240,6 +240,15 @@ int check(const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    const char* const usage =
+        " --check FILE | --write FILE | --dump SCRIPT FRAME OUT\n"
+        "  --check  compares every frame of the key scripts with the digests in FILE\n"
+        "  --write  writes those digests to FILE\n"
+        "  --dump   writes every call of frame FRAME of the key script SCRIPT to OUT\n";
+    if (mode == "--help" && argc == 2) {
+        std::cout << "usage: " << argv[0] << usage;
+        return 0;
+    }
     if (mode == "--check" && argc == 3) return check(argv[2]);
     if (mode == "--write" && argc == 3) {
         std::ofstream(argv[2]) << all();
@@ -254,6 +263,6 @@ int main(int argc, char** argv) {
         std::cerr << "no script " << argv[2] << "\n";
         return 2;
     }
-    std::cerr << "usage: " << argv[0] << " --check FILE | --write FILE | --dump SCRIPT FRAME OUT\n";
+    std::cerr << "usage: " << argv[0] << usage;
     return 2;
 }

@@ -6,6 +6,7 @@
 #include "xdrive.h"
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 int kendo_program_main(int argc, char** argv);
@@ -28,6 +29,13 @@ std::vector<unsigned char> keyCodes(const std::string& script) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("usage: %s \"KEYS\" OUT\n"
+                    "  writes every GL call of the program's start-up, its first paint and its\n"
+                    "  frame after each key of KEYS to OUT\n",
+                    argv[0]);
+        return 0;
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s \"KEYS\" OUT\n", argv[0]);
         return 2;

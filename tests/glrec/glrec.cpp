@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -398,6 +399,8 @@ void glutSwapBuffers() {
 void glutPostRedisplay() {
     add(Op::Other);
 }
+// The toolkit's error handler is never called here, and nothing is drawn by setting it.
+void glutInitErrorFunc(void (*)(const char*, va_list)) {}
 void glutInit(int* argc, char** argv) {
     addE(Op::GlutInit, argc ? static_cast<unsigned>(*argc) : 0u);
     (void)argv;

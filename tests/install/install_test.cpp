@@ -1,6 +1,6 @@
 // An install into a temporary prefix, moved elsewhere afterwards: each launcher, started from a
 // folder without textures and given the display as an argument, opens the program's window, and
-// "q" ends it with status 0.
+// "q" ends it with status 0; with no display it says so and ends with status 1.
 #include "xdrive.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,14 @@ TEST(Install, LaunchersStartThePrograms) {
         EXPECT_GT(frame.differingPixels(blank), 1000) << "a blank first frame";
         xdrive::sendKey(dpy, "q");
         EXPECT_EQ(program.waitExit(kWait), 0) << tail(program);
+    }
+    // With no display at all, each says in one line that it needs one and ends with status 1.
+    for (const fs::path& launcher : launchers) {
+        SCOPED_TRACE(launcher.string());
+        xdrive::Program program(launcher, {}, work, "", {"DISPLAY="});
+        EXPECT_EQ(program.waitExit(kWait), 1) << tail(program);
+        EXPECT_NE(program.stderrText().find("needs an X display"), std::string::npos)
+            << tail(program);
     }
 }
 

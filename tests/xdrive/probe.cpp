@@ -2,6 +2,7 @@
 #include <GL/glut.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,12 @@ void keyboard(unsigned char key, int, int) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("usage: xdrive_probe [ARGS...]\n"
+                    "  the driver's self-test window: echoes its arguments and keys, r g b w k\n"
+                    "  set the clear colour, q exits with 0 and e with 3\n");
+        return 0;
+    }
     glutInit(&argc, argv);
     char cwd[4096];
     std::printf("xdrive probe in %s, args:", getcwd(cwd, sizeof cwd) ? cwd : "?");

@@ -23,6 +23,7 @@ const char* usage =
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+struct Help {};
 
 struct Generator {
     const GaitConst* g;
@@ -101,7 +102,7 @@ int gaitMain(int argc, char** argv) {
     std::string phaseText = "0", callsText;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--help" || a == "-h") throw UsageError("");
+        if (a == "--help" || a == "-h") throw Help();
         if (a == "--phase" || a == "--calls") {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
             (a == "--phase" ? phaseText : callsText) = argv[++i];
@@ -140,8 +141,11 @@ int gaitMain(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return gaitMain(argc, argv);
+    } catch (const Help&) {
+        std::fputs(usage, stdout);
+        return 0;
     } catch (const UsageError& e) {
-        if (*e.what()) std::fprintf(stderr, "kendo_gait: %s\n", e.what());
+        std::fprintf(stderr, "kendo_gait: %s\n", e.what());
         std::fputs(usage, stderr);
         return 2;
     }

@@ -70,6 +70,10 @@ bool whole(const std::string& text, int& value) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     int x = 0, y = 0, side = 0;
     std::vector<int> sizes;
     bool ok =

@@ -46,6 +46,10 @@ void print(const KeyMap& m, const std::string& format) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     const std::string format = argc == 3 ? argv[2] : "markdown";
     if ((argc == 2 || argc == 3) && (format == "markdown" || format == "man" || format == "tsv")) {
         for (const KeyMap* m : kAllKeyMaps)

@@ -27,6 +27,8 @@ const char* usage =
     "             before the lines naming the saved files\n"
     "  --timeout  how long each wait may take (default 20 seconds)\n";
 
+struct Help {};
+
 struct Options {
     bool every = false, echo = false;
     std::string gif, dir, title = "ORVANTE - Proyecto TX61R";
@@ -56,7 +58,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--timeout")
             o.timeout = Millis(long(std::stod(value()) * 1000));
         else if (a == "--help" || a == "-h")
-            throw Error("");
+            throw Help();
         else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
             throw Error("unknown option " + a);
         else
@@ -130,11 +132,19 @@ int run(const Options& o) {
                         std::to_string(o.timeout.count()) + " ms");
         xdrive::pointerInto(dpy, *win);
         std::vector<xdrive::Image> frames{xdrive::captureSettled(dpy, *win, program, o.timeout)};
+        const bool each = o.every || !o.gif.empty();
+        // A picture after every key takes a moment each: say how far it has gone.
+        if (each && !keys.empty())
+            std::cerr << "kendo_snapshot: a picture after each of " << keys.size()
+                      << " keys (about half a second each)" << std::endl;
         for (size_t i = 0; i < keys.size(); ++i) {
             xdrive::sendKey(dpy, keys[i]);
-            if (!o.every && o.gif.empty()) continue;
+            if (!each) continue;
             frames.push_back(xdrive::captureSettled(dpy, *win, program, o.timeout));
             if (o.every) frames.back().savePng(framePath(o.out, i + 1));
+            if ((i + 1) % 10 == 0 && i + 1 < keys.size())
+                std::cerr << "kendo_snapshot: " << i + 1 << " of " << keys.size() << " keys"
+                          << std::endl;
         }
         xdrive::Image last = xdrive::captureSettled(dpy, *win, program, o.timeout);
         last.savePng(o.out);
@@ -144,6 +154,8 @@ int run(const Options& o) {
             saved << "kendo_snapshot: saved " << framePath(o.out, 1) << " to "
                   << framePath(o.out, keys.size()) << "\n";
         if (!o.gif.empty()) {
+            std::cerr << "kendo_snapshot: making " << o.gif << " of " << frames.size() << " frames"
+                      << std::endl;
             makeGif(frames, o.gif);
             saved << "kendo_snapshot: saved " << o.gif << " (" << frames.size() << " frames)\n";
         }
@@ -168,9 +180,11 @@ int main(int argc, char** argv) {
     Options o;
     try {
         o = parse(argc, argv);
+    } catch (const Help&) {
+        std::cout << usage;
+        return 0;
     } catch (const std::exception& e) {
-        if (*e.what()) std::cerr << "kendo_snapshot: " << e.what() << "\n";
-        std::cerr << usage;
+        std::cerr << "kendo_snapshot: " << e.what() << "\n" << usage;
         return 2;
     }
     try {

@@ -27,9 +27,18 @@ bool writeTga(const std::string& path, const Image& img) {
 
 } // namespace
 
+const char* const usage =
+    "usage: kendo_textures FOLDER | kendo_textures --names\n"
+    "  writes kendo_scene's four stage images, 24-bit TGA, into FOLDER (which must exist);\n"
+    "  --names prints their file names, one a line\n";
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kendo_textures FOLDER | kendo_textures --names\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     if (std::string(argv[1]) == "--names") {

@@ -6,8 +6,16 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    const char* usage =
+        "usage: kendo_tgacorpus FOLDER\n"
+        "  writes the TGA fuzzer's seed images, good and broken, into FOLDER (which\n"
+        "  must exist)\n";
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kendo_tgacorpus FOLDER\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     const std::string folder = argv[1];

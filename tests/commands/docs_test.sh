@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# tools/make_docs.sh makes again the very bytes that docs/ holds: one screenshot and the strike
+# GIF, made into a scratch folder from this build and compared byte for byte; a name it does not
+# make is refused. Usage: docs_test.sh SOURCE BUILD
+set -uo pipefail
+src=$1 build=$2
+[ -x /usr/bin/convert ] || { echo "skipped: ImageMagick is not installed"; exit 77; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" scene-garden.png strike.gif || exit 1
+status=0
+for name in scene-garden.png strike.gif; do
+  if ! cmp "$scratch/$name" "$src/docs/$name"; then
+    echo "FAILED: docs/$name is not what tools/make_docs.sh makes;" \
+      "$(/usr/bin/compare -metric AE "$scratch/$name" "$src/docs/$name" null: 2>&1) pixels differ"
+    status=1
+  fi
+done
+KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" nothing.png 2>/dev/null
+code=$?
+[ "$code" = 2 ] || { echo "FAILED: an unknown picture gave status $code, not 2"; status=1; }
+exit $status

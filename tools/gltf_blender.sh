@@ -4,7 +4,11 @@
 # animation has. Usage: tools/gltf_blender.sh FILE.glb|FILE.gltf... Installs Blender (the Debian
 # package blender) when it is missing.
 set -euo pipefail
-[ $# -gt 0 ] || { echo "usage: tools/gltf_blender.sh FILE.glb|FILE.gltf..." >&2; exit 2; }
+usage='usage: tools/gltf_blender.sh FILE.glb|FILE.gltf...
+  Imports each file with Blender, headless, and checks one object per node, the same animations
+  and as many keys on every animated curve as the animation has.'
+[ "${1:-}" = --help ] && { echo "$usage"; exit 0; }
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/deps.sh"
 ensure_packages blender

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures in docs/: the program screenshots, the strike GIF and the gait
-# charts, the same bytes on every run of the same build. Installs what it needs and builds into
-# build/ (or $KENDO_BUILD).
+# Regenerates the README's pictures in docs/: the program screenshots, the strike GIF, the gait
+# charts and the glTF asset's picture, the same bytes on every run of the same build. Installs
+# what it needs and builds into build/ (or $KENDO_BUILD).
 set -euo pipefail
 usage='usage: tools/make_docs.sh [--out DIR] [NAME...]
   Regenerates every picture of the README in docs/ (or DIR), byte for byte the same on every
-  run: the screenshots, the strike GIF and the gait charts. NAME picks some of them by file
-  name, such as scene-garden.png or strike.gif. Builds into build/ (or $KENDO_BUILD) and
-  installs gnuplot and ImageMagick when they are missing.'
+  run: the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer. NAME
+  picks some of them by file name, such as scene-garden.png or strike.gif. Builds into build/
+  (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium and the node packages when they
+  are missing.'
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tools
 out=$root/docs
@@ -34,7 +35,7 @@ shots=(
 charts=(walk run strike)
 all=()
 for s in "${shots[@]}"; do all+=("${s%%|*}"); done
-all+=(strike.gif)
+all+=(strike.gif gltf.png)
 for gen in "${charts[@]}"; do all+=("gait-$gen.png"); done
 [ ${#names[@]} -gt 0 ] || names=("${all[@]}")
 for name in "${names[@]}"; do
@@ -68,9 +69,24 @@ strike_gif() {
   echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene, 27 strike steps)"
 }
 
+# kendo_scene's glTF asset as three.js draws it in headless Chromium: its first frame through its
+# own camera, and the strike at its fourth press from the side.
+gltf_picture() {
+  ensure_web chromium npm
+  (cd "$root" && ensure_browser_driver)
+  local build=${KENDO_BUILD:-$root/build}
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
+  "$build/bin/kendo_gltf" kendo_scene -o "$tmp/kendo_scene.glb"
+  node "$tools/gltf/picture.mjs" "$tmp/kendo_scene.glb" "$tmp/gltf.png" strike 4 >/dev/null
+  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$out/gltf.png"
+  echo "make_docs.sh: ${out#"$root"/}/gltf.png (kendo_scene.glb in three.js, the strike's fourth press)"
+}
+
 for name in "${names[@]}"; do
   case $name in
     strike.gif) strike_gif ;;
+    gltf.png) gltf_picture ;;
     gait-*.png)
       gen=${name#gait-}
       "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$out/$name" >/dev/null
@@ -83,14 +99,3 @@ for name in "${names[@]}"; do
   esac
 done
 
-# kendo_scene's glTF asset as three.js draws it in headless Chromium: its first frame through its
-# own camera, and the strike at its fourth press from the side.
-ensure_web chromium npm
-(cd "$root" && ensure_browser_driver)
-build=${KENDO_BUILD:-$root/build}
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
-"$build/bin/kendo_gltf" kendo_scene -o "$tmp/kendo_scene.glb"
-node "$tools/gltf/picture.mjs" "$tmp/kendo_scene.glb" "$tmp/gltf.png" strike 4 >/dev/null
-"$convert" "$tmp/gltf.png" -strip -colors 256 "PNG8:$docs/gltf.png"
-echo "make_docs.sh: docs/gltf.png (kendo_scene.glb in three.js, the strike's fourth press)"

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -206,8 +207,14 @@ struct Tracker {
 } // namespace
 
 int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT (writes OUT.json and OUT.bin)\n", argv[0]);
+    const char* const usage = "usage: %s OUT\n  Records what the program draws after each press of "
+                              "its motions' keys: writes OUT.json and OUT.bin.\n";
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf(usage, argv[0]);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, usage, argv[0]);
         return 2;
     }
     char here[4096];

@@ -24,7 +24,7 @@ export const width = 540;
 export const height = 420;
 
 // Chromium from KENDO_CHROMIUM, else the one on PATH, else Debian's place for it.
-function chromium() {
+export function chromium() {
   if (process.env.KENDO_CHROMIUM) return process.env.KENDO_CHROMIUM;
   for (const dir of (process.env.PATH || '').split(':')) {
     const p = path.join(dir, 'chromium');

@@ -427,21 +427,35 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
   if (link?.error) status(`This link's key script was not replayed: ${link.error}. The program starts afresh.`);
   else if (link) replay = link.keys;
 
-  // The first frame: the page is ready, and a link's keys are replayed at once, drawing the last
-  // frame only.
+  // The first frame: the page is ready once a link's keys are replayed, in pieces of about 50 ms
+  // (so that the page goes on answering), drawing the last frame only.
+  const ready = () => {
+    started = true;
+    controls(true);
+  };
   const firstFrame = () => {
     if (started || stopped) return;
-    started = true;
     $('loading').hidden = true;
-    controls(true);
     again.disabled = false;
-    if (!replay?.length) return;
-    const keys = replay;
+    if (!replay?.length) return ready();
+    const keys = replay, me = instance;
     replay = null;
-    instance._gl11_hold(1);
-    for (const c of keys) give(c);
-    if (!stopped) instance._gl11_hold(0);
-    status(`Replayed the link's ${keys.length} key presses.`);
+    me._gl11_hold(1);
+    let next = 0;
+    const piece = () => {
+      if (instance !== me || stopped) return;
+      const until = performance.now() + 50;
+      while (next < keys.length && performance.now() < until && !stopped) give(keys[next++]);
+      if (stopped) return;
+      if (next < keys.length) {
+        status(`Replaying the link's key presses: ${next} of ${keys.length}.`);
+        return setTimeout(piece, 0);
+      }
+      me._gl11_hold(0);
+      status(`Replayed the link's ${keys.length} key presses.`);
+      ready();
+    };
+    piece();
   };
 
   // One instance of the program's module, over a fresh canvas for all but the first.

@@ -28,8 +28,13 @@ const kReplays = {
 
 describe('links', () => {
   const env = web.browserAndSite();
-  const natives = Object.entries(kReplays).flatMap(([program, list]) =>
-    list.map((keys) => [program, keys, web.native(program, `${keys} 1`)]));
+  // One native window at a time: each is a private X server and a program, beside a browser and
+  // the other test files, and a program starved of the CPU long enough looks settled too soon.
+  let chain = Promise.resolve();
+  const natives = Object.entries(kReplays).flatMap(([program, list]) => list.map((keys) => {
+    chain = chain.then(() => web.native(program, `${keys} 1`));
+    return [program, keys, chain];
+  }));
 
   for (const [program, keys, native] of natives) {
     test(`${program}${link(keys)} replays to the native window's picture`, {timeout: 180000}, async () => {

@@ -1,4 +1,4 @@
-// A page on a slow connection (1 MB/s with 165 ms round trips): the program's script, its
+// A page on a slow connection (180 KB/s with 563 ms round trips): the program's script, its
 // compiled code and the textures are asked for side by side from the start; until the first
 // frame the page shows its progress and keeps its buttons disabled; when the program starts,
 // nothing on the page moves.
@@ -16,11 +16,11 @@ const places = (page) => page.evaluate(() =>
     return `${s} ${r.left},${r.top} ${r.width}x${r.height}`;
   }));
 
-test('loading: files side by side, progress shown, buttons disabled, nothing jumps', {timeout: 60000}, async () => {
+test('loading: files side by side, progress shown, buttons disabled, nothing jumps', {timeout: 90000}, async () => {
   const context = await env.browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({width: 1280, height: 800});
-  await page.emulateNetworkConditions({download: 1e6, upload: 1e6, latency: 165});
+  await page.emulateNetworkConditions({download: 180e3, upload: 180e3, latency: 563});
   const asked = new Map(), done = new Map();
   page.on('request', (r) => asked.set(r.url().split('/').pop(), performance.now()));
   page.on('requestfinished', (r) => done.set(r.url().split('/').pop(), performance.now()));

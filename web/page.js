@@ -198,7 +198,7 @@ async function fetchAtMost(file, limit, progress) {
 }
 
 // The program's compiled code, or an error saying why there is none.
-async function fetchProgram(file, script, progress) {
+async function fetchProgram(file, progress) {
   let response, bytes;
   try {
     response = await fetch(file);
@@ -417,7 +417,7 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
   };
   progress(0);
   const wasmFile = name + '.wasm', script = name + '.js';
-  const compiled = fetchProgram(wasmFile, script, progress);
+  const compiled = fetchProgram(wasmFile, progress);
   // A texture the site does not have is left out of the files: the program says so itself.
   const images = Promise.all(textures.map(
     async (file) => [file, await fetchAtMost(file, 18 + 4 * largestTexture * largestTexture, progress)]));

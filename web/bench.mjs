@@ -1,12 +1,15 @@
-// node web/bench.mjs [--quick] [OUT.md]: the web edition's figures in headless Chromium. The CPU time of
-// each frame in the page (from the frame's first GL call to the end of its glFlush: the layer,
-// its WebGL calls and the program's own drawing code), the time from opening a page to its first
-// frame in a fresh browser context, and the size of the site. Prints a table, writes it to OUT.md.
-// --quick opens each page once for the first frame: it shows that the benchmark runs, no more.
+// node web/bench.mjs [--quick] [OUT.md]: the web edition's figures in headless Chromium. The CPU
+// time of each frame in the page (from the frame's first GL call to the end of its glFlush: the
+// layer, its WebGL calls and the program's own drawing code), the time from opening a page to its first
+// frame in a fresh browser context, on this machine's loopback and on two slow connections, what
+// a page of kendo_scene weighs on the wire, how long a link's longest key script takes to replay,
+// Lighthouse's scores, and the size of the site. Prints a table, writes it to OUT.md.
+// --quick runs each figure once, as briefly as it can: it shows that the benchmark runs, no more.
 import fs from 'node:fs';
 import path from 'node:path';
 
 import * as web from './test/browser.mjs';
+import {lighthouse} from './test/lighthouse.mjs';
 
 const frameScripts = {
   kendo_scene: 'n*60 z*40 h*40 j*27 a*10 s*10 l n*10',
@@ -50,19 +53,110 @@ async function firstFrame(browser, base, program) {
        note: `fastest ${Math.min(...times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms, fresh context each`});
 }
 
+// The first frame of a page in a fresh context on a slow connection: download bytes a second and
+// the round trip in ms, as Chromium's network emulation makes them.
+const kConnections = [['1 MB/s, 165 ms', 1e6, 165, 1000], ['180 KB/s, 563 ms', 180e3, 563, null]];
+const kSlowOpenings = quick ? 1 : 5;
+
+async function slowFirstFrame(browser, base, program) {
+  for (const [what, bytes, latency, target] of kConnections) {
+    const times = [];
+    for (let i = 0; i < kSlowOpenings; ++i) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.emulateNetworkConditions({download: bytes, upload: bytes, latency});
+      await page.goto(base + program + '.html');
+      await web.frames(page, 1);
+      times.push(await page.evaluate(() => window.kendo.firstFrameMs));
+      await context.close();
+    }
+    const med = median(times);
+    const aim = target && program === 'kendo_scene' ? target : null;
+    row({section: 'web slow start', program, kase: `${what}, median of ${kSlowOpenings}`,
+         measure: 'page opened to first frame', value: `${med.toFixed(0)} ms`, target: aim ? `< ${aim} ms` : '',
+         met: aim ? (med < aim ? 'met' : 'MISSED') : '',
+         note: `fastest ${Math.min(...times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms, fresh context each`});
+  }
+}
+
+// What a page costs on the wire from the project's server (compressed as a browser asks), all it
+// loads until its first frame and a moment after (its icon), in a fresh context.
+async function wireWeight(browser, base, program) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const client = await page.createCDPSession();
+  await client.send('Network.enable');
+  const files = new Map();
+  client.on('Network.responseReceived', (e) => files.set(e.requestId, e.response.url.split('/').pop()));
+  let total = 0;
+  const each = [];
+  client.on('Network.loadingFinished', (e) => {
+    total += e.encodedDataLength;
+    each.push(`${files.get(e.requestId)} ${(e.encodedDataLength / 1000).toFixed(0)}`);
+  });
+  await page.goto(base + program + '.html');
+  await web.frames(page, 1);
+  await new Promise((r) => setTimeout(r, 500));
+  await context.close();
+  const target = program === 'kendo_scene' ? 450e3 : null;
+  row({section: 'web weight', program, kase: 'first load', measure: 'bytes on the wire',
+       value: `${(total / 1000).toFixed(0)} KB`, target: target ? '< 450 KB' : '',
+       met: target ? (total < target ? 'met' : 'MISSED') : '', note: `KB each: ${each.join(', ')}`});
+}
+
+// The longest key script a link replays, from opening the page to its last frame.
+async function longestReplay(browser, base) {
+  const most = JSON.parse(fs.readFileSync(path.join(web.root, 'web', 'pages.json'), 'utf8')).linkKeys;
+  const times = [];
+  const runs = quick ? 1 : 3;
+  for (let i = 0; i < runs; ++i) {
+    const page = await web.open(browser, base, 'kendo_scene', {hash: `#keys=n*${most / 2}+h*${most / 2}`});
+    await web.frames(page, 1 + most);
+    times.push(await page.evaluate(() => performance.now() - window.kendo.firstFrameMs));
+    await page.close();
+  }
+  row({section: 'web link', program: 'kendo_scene', kase: `${most} keys, median of ${runs}`, measure: 'replay after the first frame',
+       value: `${median(times).toFixed(0)} ms`, target: '', met: '', note: 'the frames made, the last one drawn'});
+}
+
+// Lighthouse's mobile profile on each page: performance with the page really slowed down
+// (devtools) and as Lighthouse simulates it from a fast run, accessibility, best practices.
+async function lighthouseScores(base) {
+  const pages = quick ? ['kendo_scene.html'] : ['index.html', ...Object.keys(frameScripts).map((p) => `${p}.html`)];
+  const real = await lighthouse(base, pages, ['performance', 'accessibility', 'best-practices'], {throttling: 'devtools'});
+  const simulated = await lighthouse(base, pages, ['performance'], {throttling: 'simulate'});
+  for (const page of pages) {
+    const r = real[page], m = r.performance.metrics, sm = simulated[page].performance.metrics;
+    const ok = r.performance.score >= 90 && r.accessibility.score === 100 && r['best-practices'].score >= 95;
+    row({section: 'web lighthouse', program: page, kase: 'mobile', measure: 'performance, accessibility, best practices',
+         value: `${r.performance.score}, ${r.accessibility.score}, ${r['best-practices'].score}`, target: '>= 90, 100, >= 95',
+         met: ok ? 'met' : 'MISSED',
+         note: `devtools throttling: FCP ${m.firstContentfulPaint} ms, LCP ${m.largestContentfulPaint} ms, TBT ${m.totalBlockingTime} ms, ` +
+               `CLS ${m.cumulativeLayoutShift.toFixed(3)}; simulated: performance ${simulated[page].performance.score} ` +
+               `(LCP ${sm.largestContentfulPaint} ms, TBT ${sm.totalBlockingTime} ms)`});
+  }
+}
+
+// The site's files, the glTF assets apart: they are downloads a page links to, never part of a
+// page's load.
 function siteSize() {
   const sizes = {textures: 0, programs: 0, pages: 0, pictures: 0};
+  let assets = 0;
   for (const f of fs.readdirSync(web.site)) {
     const n = fs.statSync(path.join(web.site, f)).size;
+    if (f.endsWith('.glb')) {
+      assets += n;
+      continue;
+    }
     const kind = f.endsWith('.tga') ? 'textures' : /\.(js|wasm)$/.test(f) && f.startsWith('kendo_')
       ? 'programs' : f.endsWith('.png') ? 'pictures' : 'pages';
     sizes[kind] += n;
   }
   const total = Object.values(sizes).reduce((a, b) => a + b, 0);
   const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
-  row({section: 'web site', program: 'build-web/site', kase: 'all files', measure: 'size',
+  row({section: 'web site', program: 'build-web/site', kase: 'all files but the glTF assets', measure: 'size',
        value: mb(total), target: '< 2 MB', met: total < 2e6 ? 'met' : 'MISSED',
-       note: Object.entries(sizes).map(([k, n]) => `${k} ${mb(n)}`).join(', ')});
+       note: Object.entries(sizes).map(([k, n]) => `${k} ${mb(n)}`).join(', ') + `; besides, the glTF assets ${mb(assets)}`});
 }
 
 const browser = await web.launch();
@@ -70,6 +164,10 @@ const {server, base} = await web.serveSite();
 try {
   for (const program of Object.keys(frameScripts)) await frameTimes(browser, base, program);
   for (const program of Object.keys(frameScripts)) await firstFrame(browser, base, program);
+  for (const program of Object.keys(frameScripts)) await slowFirstFrame(browser, base, program);
+  for (const program of Object.keys(frameScripts)) await wireWeight(browser, base, program);
+  await longestReplay(browser, base);
+  await lighthouseScores(base);
   siteSize();
 } finally {
   await browser.close();

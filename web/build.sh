@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web edition's static site into build-web/site/: the three programs compiled with
-# emscripten over the GL 1.1 layer (in build-web/), their pages with each program's keys, and the
-# textures, written by the native tools (built into build/ first: a host tool cannot run inside
-# the cross build).
+# emscripten over the GL 1.1 layer (in build-web/), their pages with each program's keys and icon,
+# the textures and each program's glTF asset, written by the native tools (built into build/
+# first: a host tool cannot run inside the cross build; the icons are cut from pictures of the
+# native programs, taken in a private Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -12,13 +13,12 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 jobs=$(nproc)
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs" --target kendo_textures kendo_keys >/dev/null
+cmake --build build -j"$jobs" --target kendo_textures kendo_keys kendo_gltf kendo_desktop >/dev/null
 toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-web -j"$jobs" --target kendo_web >/dev/null
 
 site=build-web/site
 rm -rf "$site"
-node web/site.mjs build-web/programs "$site" build/bin
-build/bin/kendo_textures "$site"
+node web/site.mjs build-web/programs "$site" build/bin build/packaging/icons
 echo "web/build.sh: the site is in $site, $(du -sb "$site" | cut -f1) bytes"

@@ -1,17 +1,20 @@
-// node web/site.mjs PROGRAMS OUT BIN: writes the web edition's pages into OUT, index.html and one
-// page per program from the templates and pages.json, and copies in each program's .js and .wasm
-// (from PROGRAMS), its picture, page.js and style.css. Each program's keys come from its key map
-// and the stage images' names from the texture tool, both native tools in BIN. The textures are not
-// written here: the texture tool writes them into OUT (web/build.sh).
+// node web/site.mjs PROGRAMS OUT BIN ICONS: writes the web edition's site into OUT: index.html, one
+// page per program and one page with each program's entry file, from the templates and
+// pages.json; each program's .js and .wasm (from PROGRAMS), its picture, its icon (from ICONS, the
+// icons the build cuts from pictures of the programs), page.js and style.css. The native tools in
+// BIN give each program's keys (its key map), write the stage images and each program's glTF
+// asset (a download the page links to, never loaded with it); a page names the sizes of the files
+// it loads, for its progress.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [programs, out, bin] = process.argv.slice(2);
-if (!programs || !out || !bin) {
-  console.error('usage: node web/site.mjs PROGRAMS OUT BIN');
+const root = path.join(here, '..');
+const [programs, out, bin, icons] = process.argv.slice(2);
+if (!programs || !out || !bin || !icons) {
+  console.error('usage: node web/site.mjs PROGRAMS OUT BIN ICONS');
   process.exit(2);
 }
 const tool = (name, ...args) => execFileSync(path.join(bin, name), args, {encoding: 'utf8'});
@@ -24,31 +27,69 @@ const stageImages = tool('kendo_textures', '--names').trim().split('\n');
 const site = JSON.parse(fs.readFileSync(path.join(here, 'pages.json'), 'utf8'));
 const template = (name) => fs.readFileSync(path.join(here, name), 'utf8');
 const escape = (s) => s.replace(/[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
-const fill = (text, values) => text.replace(/{{(\w+)}}/g, (_, key) => values[key]);
+const fill = (text, values) => text.replace(/{{(\w+)}}/g, (_, key) => {
+  if (!(key in values)) throw new Error(`web/site.mjs: no value for {{${key}}}`);
+  return values[key];
+});
 const label = (key) => (key === ' ' ? 'space' : key);
+const capital = (s) => s[0].toUpperCase() + s.slice(1);
+const size = (file) => fs.statSync(path.join(out, file)).size;
+const kb = (n) => `${Math.round(n / 1000)} KB`;
+
+// The keypad: every key of the key map in its order, but "q", which ends the program, set apart
+// beside them.
+function keypad(keys) {
+  const button = (indent, kind) => ([key, does]) =>
+    `${indent}<button type="button"${kind ? ` class="${kind}"` : ''} data-key="${escape(key)}" ` +
+    `aria-label="${escape(label(key))}: ${escape(does)}" title="${escape(does)}" disabled>${label(key)}</button>`;
+  const others = keys.filter(([key]) => key !== 'q');
+  return ['      <div class="keys">',
+          ...others.map(([key, does]) => button('        ', key === ' ' ? 'wide' : '')([key, does])),
+          '      </div>',
+          ...keys.filter(([key]) => key === 'q').map(button('      ', 'quit'))].join('\n');
+}
 
 fs.mkdirSync(out, {recursive: true});
-const page = template('page.html');
+tool('kendo_textures', out);
+const page = template('page.html'), source = template('source.html');
 const entries = [];
 for (const p of site.programs) {
   p.keys = keysOf(p.name);
   p.textures = p.images ? stageImages : [];
-  const rows = p.keys.map(([key, does]) =>
-    `      <tr><td><button type="button" tabindex="-1" data-key="${escape(key)}">${label(key)}</button></td>` +
-    `<td>${escape(does)}</td></tr>`).join('\n');
-  const program = JSON.stringify({name: p.name, textures: p.textures,
-                                  largestTexture: site.largestTexture});
-  fs.writeFileSync(path.join(out, `${p.name}.html`), fill(page, {
-    name: p.name, summary: escape(p.summary), rows, notes: escape(p.notes), program}));
   for (const ext of ['js', 'wasm']) {
     fs.copyFileSync(path.join(programs, `${p.name}.${ext}`), path.join(out, `${p.name}.${ext}`));
   }
-  fs.copyFileSync(path.join(here, '..', p.picture), path.join(out, `${p.name}.png`));
-  entries.push(`  <div class="program">
-    <a href="${p.name}.html"><img src="${p.name}.png" alt="${p.name} at start"></a>
-    <div><h2><a href="${p.name}.html">${p.name}</a></h2><p>${escape(p.summary)}.</p>
-    <p>Keys: ${p.keys.map(([key]) => `<code>${label(key)}</code>`).join(' ')}</p></div>
-  </div>`);
+  fs.copyFileSync(path.join(root, p.picture), path.join(out, `${p.name}.png`));
+  fs.copyFileSync(path.join(icons, '32x32', 'apps', `${p.name}.png`), path.join(out, `${p.name}-icon.png`));
+  tool('kendo_gltf', p.name, '-o', path.join(out, `${p.name}.glb`));
+
+  const rows = ['      <tr><th scope="col">key</th><th scope="col">what it does</th></tr>',
+                ...p.keys.map(([key, does]) =>
+                  `      <tr><th scope="row"><kbd>${label(key)}</kbd></th><td>${escape(does)}</td></tr>`)].join('\n');
+  // What the page loads, fetched side by side from the start.
+  const loads = [`${p.name}.wasm`, ...p.textures];
+  const preloads = [`<link rel="preload" href="${p.name}.js" as="script">`,
+                    ...loads.map((f) => `<link rel="preload" href="${f}" as="fetch" crossorigin>`)].join('\n');
+  const program = JSON.stringify({name: p.name, textures: p.textures, largestTexture: site.largestTexture,
+                                  linkKeys: site.linkKeys,
+                                  sizes: Object.fromEntries(loads.map((f) => [f, size(f)]))});
+  const sourcePage = `${p.name}-source.html`;
+  // The page's style and script are in it: it asks for nothing before its first paint, and its
+  // downloads start at once.
+  fs.writeFileSync(path.join(out, `${p.name}.html`), fill(page, {
+    style: template('style.css'), script: template('page.js'),
+    name: p.name, title: escape(p.title), summary: escape(p.summary), Summary: escape(capital(p.summary)),
+    preloads, keypad: keypad(p.keys), rows, notes: escape(p.notes), program, source: sourcePage,
+    sourcePath: escape(p.source), glbSize: kb(size(`${p.name}.glb`))}));
+  fs.writeFileSync(path.join(out, sourcePage), fill(source, {
+    name: p.name, path: escape(p.source),
+    text: escape(fs.readFileSync(path.join(root, p.source), 'utf8'))}));
+
+  entries.push(`  <li class="program">
+    <a href="${p.name}.html"><img src="${p.name}.png" width="540" height="420" alt="${p.name} at start"></a>
+    <div><h2><a href="${p.name}.html">${p.name}</a></h2><p>${escape(capital(p.summary))}.</p>
+    <p>Keys: ${p.keys.map(([key]) => `<kbd>${label(key)}</kbd>`).join(' ')}</p></div>
+  </li>`);
 }
 fs.writeFileSync(path.join(out, 'index.html'), fill(template('index.html'), {programs: entries.join('\n')}));
 for (const file of ['page.js', 'style.css']) fs.copyFileSync(path.join(here, file), path.join(out, file));

@@ -2,13 +2,16 @@
 // emscripten_gl* names (the layer itself answers to GL's own), and the page's frame hook. WebGL 2
 // because it samples a texture of any size with repeat wrapping, as the native GL does; WebGL 1
 // takes only powers of two there. It keeps what it needs to draw again after the browser loses
-// the context and gives it back: every texture's image and sampling, and the last frame.
+// the context and gives it back, or after the page resizes the canvas: every texture's image and
+// sampling, and the last frame. The viewport is the whole drawing buffer, as the native window's
+// is the whole window; the page sizes the buffer to the canvas's CSS size times the pixel ratio.
 #include "backend.h"
 #include "entry.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <map>
 #include <webgl/webgl1.h>
 
@@ -74,14 +77,14 @@ class WebGl : public gl11::Backend {
     void clear(bool colour, bool depth) override {
         start();
         frame_.push_back({true, colour, depth, {}, {}});
-        if (live()) sendClear(colour, depth);
+        if (drawing()) sendClear(colour, depth);
     }
 
     void draw(const std::vector<gl11::DrawVertex>& v,
               const std::vector<gl11::Batch>& batches) override {
         start();
         frame_.push_back({false, false, false, v, batches});
-        if (live()) sendDraw(v, batches);
+        if (drawing()) sendDraw(v, batches);
     }
 
     void image(unsigned name, int width, int height, const unsigned char* rgba) override {
@@ -106,7 +109,7 @@ class WebGl : public gl11::Backend {
     // spent on it from its first GL call. It counts while the context is lost too: the program
     // drew it, and a restored context shows it.
     void flush() override {
-        if (live()) emscripten_glFlush();
+        if (drawing()) emscripten_glFlush();
         last_.swap(frame_);
         frame_.clear();
         const double ms = frameStart_ < 0 ? 0 : emscripten_get_now() - frameStart_;
@@ -135,9 +138,23 @@ class WebGl : public gl11::Backend {
             t.id = 0;
             if (!t.rgba.empty()) upload(t);
         }
+        redraw();
+    }
+
+    // While held, frames are made and counted but not drawn: a replayed key script draws only
+    // its last frame, when the hold ends.
+    void hold(bool on) {
+        const bool was = held_;
+        held_ = on;
+        if (was && !on) redraw();
+    }
+
+    // The last frame again, over the whole drawing buffer as it is now (it is no new frame).
+    void redraw() {
+        if (!drawing() || last_.empty()) return;
         for (const Step& s : last_)
             s.clear ? sendClear(s.colour, s.depth) : sendDraw(s.vertices, s.batches);
-        if (!last_.empty()) emscripten_glFlush();
+        emscripten_glFlush();
     }
 
   private:
@@ -154,8 +171,10 @@ class WebGl : public gl11::Backend {
         return true;
     }
 
+    bool drawing() { return !held_ && live(); }
+
     void setUp() {
-        if (!watching_) watchContext(), watching_ = true;
+        viewport_[0] = viewport_[1] = -1;
         program_ = emscripten_glCreateProgram();
         emscripten_glAttachShader(program_, shader(GL_VERTEX_SHADER, kVertexShader));
         emscripten_glAttachShader(program_, shader(GL_FRAGMENT_SHADER, kFragmentShader));
@@ -182,21 +201,17 @@ class WebGl : public gl11::Backend {
         emscripten_glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     }
 
-    // The layer hears of the context's loss and of its return itself. Chromium restores a lost
-    // context only for a page that prevents the loss's default action.
-    static void watchContext() {
-        EM_ASM({
-            Module.canvas.addEventListener(
-                'webglcontextlost', function(e) {
-                    e.preventDefault();
-                    Module._gl11_contextLost();
-                });
-            Module.canvas.addEventListener(
-                'webglcontextrestored', function() { Module._gl11_contextRestored(); });
-        });
-    }
-
+    // A clear starts a frame: the viewport follows the drawing buffer, which the page may have
+    // resized since the last one.
     void sendClear(bool colour, bool depth) {
+        int width = 0, height = 0;
+        emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &width,
+                                                 &height);
+        if (width != viewport_[0] || height != viewport_[1]) {
+            emscripten_glViewport(0, 0, width, height);
+            viewport_[0] = width;
+            viewport_[1] = height;
+        }
         emscripten_glClear((colour ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
     }
 
@@ -242,7 +257,8 @@ class WebGl : public gl11::Backend {
 
     GLuint program_ = 0;
     GLint textured_ = -1;
-    bool lost_ = false, watching_ = false;
+    bool lost_ = false, held_ = false;
+    int viewport_[2] = {-1, -1};
     GLint gpuLargest_ = 0;
     std::map<unsigned, Texture> textures_;
     std::vector<Step> frame_, last_;
@@ -261,12 +277,24 @@ gl11::Backend& gl11::platformBackend() {
 }
 
 // For the page: the browser took the canvas's context away (webglcontextlost), or gave it back
-// (webglcontextrestored).
+// (webglcontextrestored); the page hears of both, and must prevent the loss's default action, or
+// Chromium restores no context.
 extern "C" EMSCRIPTEN_KEEPALIVE void gl11_contextLost() {
     webgl().lost();
 }
 extern "C" EMSCRIPTEN_KEEPALIVE void gl11_contextRestored() {
     webgl().restored();
+}
+
+// For the page: the canvas's drawing buffer has a new size (which clears it): the last frame
+// drawn again to fill it.
+extern "C" EMSCRIPTEN_KEEPALIVE void gl11_redraw() {
+    webgl().redraw();
+}
+
+// For the page: 1 holds the frames back while it replays keys, 0 draws the last one.
+extern "C" EMSCRIPTEN_KEEPALIVE void gl11_hold(int on) {
+    webgl().hold(on != 0);
 }
 
 // For the page: draws of the frames to come reverse the specular decision at the vertices where

@@ -24,7 +24,7 @@ export const width = 540;
 export const height = 420;
 
 // Chromium from KENDO_CHROMIUM, else the one on PATH, else Debian's place for it.
-function chromium() {
+export function chromium() {
   if (process.env.KENDO_CHROMIUM) return process.env.KENDO_CHROMIUM;
   for (const dir of (process.env.PATH || '').split(':')) {
     const p = path.join(dir, 'chromium');
@@ -83,17 +83,19 @@ export async function serveSite(folder = site) {
   return {server, base: `http://127.0.0.1:${server.address().port}/`};
 }
 
-// Opens PROGRAM.html and waits for its first frame. page.errors collects uncaught exceptions,
+// Opens PROGRAM.html (with `hash`, a fragment) and waits for its first frame; `viewport` is
+// puppeteer's (the page's size, pixel ratio, touch). page.errors collects uncaught exceptions,
 // console errors and failed requests.
-export async function open(browser, base, program, {waitFrame = true} = {}) {
+export async function open(browser, base, program, {waitFrame = true, viewport = null, hash = ''} = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') page.errors.push(`console error: ${m.text()}`);
   });
   page.on('requestfailed', (r) => page.errors.push(`request failed: ${r.url()}`));
-  await page.goto(base + program + '.html');
+  await page.goto(base + program + '.html' + hash);
   if (waitFrame) await frames(page, 1);
   return page;
 }
@@ -125,34 +127,41 @@ export async function type(page, script) {
 
 // A digest of the canvas's pixels: equal pictures, equal digests, without carrying the pixels out.
 export function digest(page) {
-  return page.evaluate(async (w, h) => {
+  return page.evaluate(async () => {
     const gl = document.getElementById('canvas').getContext('webgl2');
+    const [w, h] = [gl.drawingBufferWidth, gl.drawingBufferHeight];
     const px = new Uint8Array(w * h * 4);
     gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
     const d = new Uint8Array(await crypto.subtle.digest('SHA-256', px));
-    return Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('');
-  }, width, height);
+    return `${w}x${h} ` + Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('');
+  });
 }
 
-// The canvas as RGB bytes, top row first.
-export async function pixels(page) {
-  const b64 = await page.evaluate((w, h) => {
+// The canvas's drawing buffer as {width, height, rgb}: RGB bytes, top row first.
+export async function picture(page) {
+  const {w, h, b64} = await page.evaluate(() => {
     const gl = document.getElementById('canvas').getContext('webgl2');
+    const [w, h] = [gl.drawingBufferWidth, gl.drawingBufferHeight];
     const px = new Uint8Array(w * h * 4);
     gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
     let s = '';
     for (let i = 0; i < px.length; i += 0x8000) s += String.fromCharCode(...px.subarray(i, i + 0x8000));
-    return btoa(s);
-  }, width, height);
+    return {w, h, b64: btoa(s)};
+  });
   const rgba = Buffer.from(b64, 'base64');
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const from = ((height - 1 - y) * width + x) * 4;
-      rgba.copy(rgb, (y * width + x) * 3, from, from + 3);
-    }
+  const rgb = Buffer.alloc(w * h * 3);
+  for (let y = 0; y < h; ++y) {
+    for (let x = 0; x < w; ++x) rgba.copy(rgb, (y * w + x) * 3, ((h - 1 - y) * w + x) * 4, ((h - 1 - y) * w + x) * 4 + 3);
   }
-  return rgb;
+  return {width: w, height: h, rgb};
+}
+
+// The canvas as RGB bytes, top row first, at the native window's size (a page at pixel ratio 1
+// with room for it).
+export async function pixels(page) {
+  const p = await picture(page);
+  assert.deepEqual([p.width, p.height], [width, height], 'the canvas\'s buffer is not the window\'s size');
+  return p.rgb;
 }
 
 // How near a page's picture must be to the native window's: a pixel matches when every channel is
@@ -176,6 +185,19 @@ export function likeness(drawn, native, skip = null) {
     if (d === 0) ++exact;
   }
   return {compared, matching: matching / compared, exact: exact / compared};
+}
+
+// The page's picture against the native window's after the same keys, leaving out the pixels that
+// depend on the layer's knife-edge decisions (a light in a surface's plane): the frame is drawn
+// again with those decisions reversed ("1" only draws the frame again, in every program), and
+// the pixels that change are left out. Gives the page's picture and the shares.
+export async function likeNative(page, nativePicture) {
+  const drawn = await pixels(page);
+  await page.evaluate(() => window.Module._gl11_flipKnifeEdges(1));
+  await type(page, '1');
+  const flipped = await pixels(page);
+  await page.evaluate(() => window.Module._gl11_flipKnifeEdges(0));
+  return {drawn, ...likeness(drawn, nativePicture, flipped)};
 }
 
 // Asserts that a picture is the native one within the tolerance; gives the shares.

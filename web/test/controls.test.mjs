@@ -47,27 +47,45 @@ describe('the pages answer the user', () => {
     await page.close();
   });
 
-  test('"q" ends the program; the page says so and starts it again', {timeout: 60000}, async () => {
+  test('"q" ends the program; the page says so, and "Start again" starts it afresh without a download',
+       {timeout: 60000}, async () => {
     const page = await web.open(env.browser, env.site.base, 'kendo_scene');
+    const fresh = await web.open(env.browser, env.site.base, 'kendo_scene');
+    await web.type(fresh, 'n');
     await web.type(page, 'n n');
     await page.keyboard.press('q');
     await page.waitForFunction(() => document.body.dataset.ended !== undefined);
     assert.equal(await ended(page), '0');
     assert.match(await page.$eval('#ended-text', (e) => e.textContent), /kendo_scene has ended/);
     assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    // Announced, and the focus on the way on.
+    assert.match(await page.$eval('[role="status"]', (e) => e.textContent), /kendo_scene has ended/);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
     const frames = await web.frameCount(page);
     await page.keyboard.press('n');
     assert.equal(await page.$eval('button[data-key="n"]', (b) => b.disabled), true);
     await pause(300);
     assert.equal(await web.frameCount(page), frames, 'no frame after the end');
     assert.deepEqual(page.errors, []);
-    await Promise.all([page.waitForNavigation(), page.click('#again')]);
+
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    const canvas = await page.$('#canvas');
+    await page.bringToFront(); // a program's first frame waits for the tab to be shown
+    await page.click('#again');
     await web.frames(page, 1);
     assert.equal(await ended(page), null);
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
+    assert.equal(await output(page), await output(fresh), 'the banner printed again');
+    assert.equal(await canvas.evaluate((c) => c.isConnected), false, 'a new canvas for the new instance');
     await web.type(page, 'n');
     assert.equal(await web.frameCount(page), 2);
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(await page.evaluate(() => window.kendo.keys), [110]);
+    assert.equal(await web.digest(page), await web.digest(fresh));
+    assert.deepEqual(requests, [], 'nothing downloaded again');
+    assert.deepEqual([...page.errors, ...fresh.errors], []);
     await page.close();
+    await fresh.close();
   });
 
   test('a texture missing from the site: the native message, on the page', {timeout: 60000}, async () => {

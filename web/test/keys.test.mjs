@@ -1,7 +1,9 @@
 // Keys pressed with Shift, Caps Lock, Ctrl and Alt on a page, line by line of the table that the
 // native end-to-end test checks against the native window (tests/e2e/modifier_keys.tsv): the
 // page gives kendo_plain the same character, draws the same frames (one, or none for a press that
-// gives no character) and the same picture as a page that is given the plain keys.
+// gives no character) and the same picture as a page that is given the plain keys. Enter, Tab and
+// Escape are the page's (they follow links, move the focus, leave fullscreen): natively they only
+// draw the same picture again, and on the page they give the program nothing.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -16,7 +18,8 @@ function table() {
     const [presses, c] = l.split('\t');
     const character = c === '-' ? null : c === 'space' ? 32
       : c.length === 2 && c[0] === '^' ? c.charCodeAt(1) ^ 0x40 : c.charCodeAt(0);
-    return {presses, character};
+    const last = presses.split(/[ +]/).at(-1);
+    return {presses, character: ['Return', 'Tab', 'Escape'].includes(last) ? null : character};
   });
 }
 

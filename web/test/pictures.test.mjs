@@ -1,8 +1,6 @@
 // Each page after real key scripts against the native program's window after the same keys:
 // nearly every pixel the same, outside the surfaces whose specular light is decided by rounding
-// (a light in their plane). Those pixels are found by drawing the frame a second time with the
-// layer's knife-edge decisions reversed: the pixels that change are left out. Frames counted,
-// no page error.
+// (a light in their plane), which web.likeNative leaves out. Frames counted, no page error.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -62,13 +60,10 @@ describe('the pages draw what the native windows draw', () => {
       test(`${program} "${keys}"`, {timeout: 180000}, async (t) => {
         const page = await web.open(browser, site.base, program);
         await web.type(page, `${keys} 1`);
-        const drawn = await web.pixels(page);
         assert.equal(await web.frameCount(page), 2 + web.keyList(keys).length);
-        await page.evaluate(() => window.Module._gl11_flipKnifeEdges(1));
-        await web.type(page, '1');
-        const flipped = await web.pixels(page);
         const native = (await nativeFrames).get(program + '|' + keys);
-        const r = web.likeness(drawn, native, flipped);
+        const r = await web.likeNative(page, native);
+        const drawn = r.drawn;
         const left = 1 - r.compared / (web.width * web.height);
         t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${kLevels} levels, ` +
                      `${(100 * r.exact).toFixed(2)}% exact, ${(100 * left).toFixed(1)}% left out`);

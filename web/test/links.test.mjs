@@ -1,0 +1,145 @@
+// Links that replay a session, and the saved picture. A link's fragment holds a key script
+// written as the README writes them, with "+" between the words (#keys=b*21+h*40+z+s*3): opened,
+// the page replays it and shows the native window's picture after the same keys. "Copy link" gives
+// such a link for what was typed, which another page replays to the same picture; a malformed or
+// huge fragment is said on the page and the program starts as usual, at once. "Save picture"
+// downloads the canvas as a PNG named after the program and its keys.
+import assert from 'node:assert/strict';
+import {execFile} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {describe, test} from 'node:test';
+import {promisify} from 'node:util';
+
+import * as web from './browser.mjs';
+
+const run = promisify(execFile);
+const status = (page) => page.$eval('#status', (e) => e.textContent);
+const link = (keys) => '#keys=' + keys.trim().split(/\s+/).join('+');
+const kMost = JSON.parse(fs.readFileSync(path.join(web.root, 'web', 'pages.json'), 'utf8')).linkKeys;
+
+// Key scripts of each program, each long enough for counts; the native windows are drawn first.
+const kReplays = {
+  kendo_scene: ['b*21 h*40 z s*3', 'l j*14 x*30 n*25 a*6'],
+  kendo_plain: ['w n*30 z*10 j*8 m*5'],
+  kendo_poser: ['h*3 y*4 u*2 space*30 w x*5'],
+};
+
+describe('links', () => {
+  const env = web.browserAndSite();
+  // One native window at a time: each is a private X server and a program, beside a browser and
+  // the other test files, and a program starved of the CPU long enough looks settled too soon.
+  let chain = Promise.resolve();
+  const natives = Object.entries(kReplays).flatMap(([program, list]) => list.map((keys) => {
+    chain = chain.then(() => web.native(program, `${keys} 1`));
+    return [program, keys, chain];
+  }));
+
+  for (const [program, keys, native] of natives) {
+    test(`${program}${link(keys)} replays to the native window's picture`, {timeout: 180000}, async () => {
+      const page = await web.open(env.browser, env.site.base, program, {hash: link(keys)});
+      const n = web.keyList(keys).length;
+      await web.frames(page, 1 + n);
+      assert.match(await status(page), new RegExp(`Replayed the link's ${n} key presses`));
+      await web.type(page, '1');
+      assert.equal(await web.frameCount(page), 2 + n);
+      const r = await web.likeNative(page, await native);
+      assert.ok(r.matching >= web.tolerance.matching && r.exact >= web.tolerance.exact,
+                `${(100 * r.matching).toFixed(2)}% within ${web.tolerance.levels}, ${(100 * r.exact).toFixed(2)}% exact`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('"Copy link" gives the keys typed, and the link replays them to the same picture', {timeout: 60000}, async () => {
+    await env.browser.defaultBrowserContext().overridePermissions(
+      new URL(env.site.base).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await web.open(env.browser, env.site.base, 'kendo_plain');
+    await web.type(page, 'w n n n');
+    for (const modifier of ['Shift', 'Control']) { // "N" and Ctrl+N (14): only the frame again
+      await page.keyboard.down(modifier);
+      await page.keyboard.press('KeyN');
+      await page.keyboard.up(modifier);
+    }
+    await page.click('button[data-key=" "]');
+    await web.frames(page, 8);
+    await page.click('#copy');
+    await page.waitForFunction(() => /Link copied/.test(document.getElementById('status').textContent));
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(copied, `${env.site.base}kendo_plain.html#keys=w+n*3+N+code14+space`);
+    const again = await env.browser.newPage();
+    await again.goto(copied);
+    await web.frames(again, 8);
+    assert.deepEqual(await again.evaluate(() => window.kendo.keys), await page.evaluate(() => window.kendo.keys));
+    assert.equal(await web.digest(again), await web.digest(page));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+    await again.close();
+  });
+
+  // Each: a fragment, and what the note says is wrong with it.
+  const kBad = [
+    ['#keys=n*', /word 1, "n\*", is no key/],
+    ['#keys=n+x*0', /word 2, "x\*0", presses the key no times/],
+    ['#keys=n++z', /word 2, "", is no key/],
+    ['#keys=walk*3', /word 1, "walk\*3", is no key/],
+    ['#keys=code256', /names no character/],
+    ['#keys=n*99999999999', /word 1, "n\*99999999999", is no key/],
+    [`#keys=n*${kMost}+z`, new RegExp(`more than ${kMost} key presses`)],
+    ['#keys=' + 'n+'.repeat(200000) + 'n', /characters long, too long/],
+    ['#keys=n%E0%A4%A', /not written in a URL's own encoding/],
+  ];
+  test('a malformed or huge fragment: a note, and the program starts as usual', {timeout: 120000}, async () => {
+    const plain = await web.open(env.browser, env.site.base, 'kendo_scene');
+    const start = await web.digest(plain);
+    await plain.close();
+    for (const [hash, says] of kBad) {
+      const page = await web.open(env.browser, env.site.base, 'kendo_scene', {hash});
+      const what = hash.slice(0, 40);
+      assert.match(await status(page), /^This link's key script was not replayed: /, what);
+      assert.match(await status(page), says, what);
+      assert.match(await status(page), /The program starts afresh\.$/, what);
+      assert.equal(await web.frameCount(page), 1, what);
+      assert.equal(await web.digest(page), start, what);
+      await web.type(page, 'n');
+      assert.deepEqual(page.errors, [], what);
+      await page.close();
+    }
+    // Not a key script at all: no note.
+    const other = await web.open(env.browser, env.site.base, 'kendo_scene', {hash: '#top'});
+    assert.equal(await status(other), '');
+    await other.close();
+  });
+
+  test(`the most a link replays, ${kMost} presses, and the link of a session past it`, {timeout: 120000}, async () => {
+    const page = await web.open(env.browser, env.site.base, 'kendo_poser', {hash: `#keys=x*${kMost}`});
+    await web.frames(page, 1 + kMost);
+    assert.equal(await page.evaluate(() => window.kendo.keys.length), kMost);
+    await web.type(page, 'x');
+    await page.click('#copy');
+    assert.match(await status(page), new RegExp(`${kMost + 1} key presses, more than the ${kMost} a link replays: no link copied`));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('"Save picture" downloads the canvas as a PNG named after the program and its keys', {timeout: 60000}, async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-save-'));
+    try {
+      const page = await web.open(env.browser, env.site.base, 'kendo_plain');
+      const client = await page.createCDPSession();
+      await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+      await web.type(page, 'w a*5 z');
+      await page.click('#save');
+      const file = path.join(dir, 'kendo_plain-w+a_5+z.png');
+      for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+      assert.deepEqual(fs.readdirSync(dir), ['kendo_plain-w+a_5+z.png']);
+      const {stdout} = await run('convert', [file, '-depth', '8', 'rgb:-'], {encoding: 'buffer', maxBuffer: 16 << 20});
+      assert.ok(stdout.equals(await web.pixels(page)), 'the file is not the canvas');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    } finally {
+      fs.rmSync(dir, {recursive: true, force: true});
+    }
+  });
+});

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gl11 {
 
@@ -46,6 +47,7 @@ Context::Context(Backend& out) : out_(out) {
 
 void Context::begin(unsigned mode) {
     if (inside_) return;
+    updateTransforms();
     inside_ = true;
     mode_ = mode;
     blockStart_ = static_cast<int>(run_.size());
@@ -71,28 +73,43 @@ void Context::texCoord(float s, float t) {
     st_[1] = t;
 }
 
-const Mat3& Context::normals() {
-    if (normalsStale_) {
-        normalMatrix_ = normalMatrix(modelview_.back());
-        normalsStale_ = false;
-    }
-    return normalMatrix_;
+// What Mesa works out when a block begins after a matrix changed: the modelview's kind and
+// inverse, the projection times the modelview, the space the vertices are lit in.
+void Context::updateTransforms() {
+    if (!transformsStale_) return;
+    Matrix& modelview = modelview_.back();
+    modelview.settle();
+    modelviewProjection_ = product(projection_.back(), modelview);
+    normalMatrix_ = normalMatrix(modelview);
+    transformsStale_ = false;
+    // Lights in object space move with the modelview; in eye space they stay where they are.
+    if (!eyeSpace_ || !litInEyeSpace(lighting_, modelview)) shadingStale_ = true;
+}
+
+void Context::updateShading() {
+    const Matrix& modelview = modelview_.back();
+    eyeSpace_ = litInEyeSpace(lighting_, modelview);
+    shading_ = eyeSpace_ ? Shading(lighting_) : Shading(lighting_, &modelview);
+    shadingStale_ = false;
 }
 
 void Context::vertex(float x, float y, float z) {
     if (!inside_) return;
-    const Vec4 e = modelview_.back() * Vec4{x, y, z, 1};
-    const Vec4 c = projection_.back() * e;
-    Rgba colour = colour_;
-    Vec3 n;
+    const Vec4 v{x, y, z, 1};
+    const Vec4 c = modelviewProjection_.values() * v;
+    Lit lit{c, colour_, lightingOn_, {}};
     if (lightingOn_) {
-        if (shadingStale_) shading_ = Shading(lighting_), shadingStale_ = false;
-        n = normals() * normal_;
-        const Vec3 eye{e.x, e.y, e.z};
-        const unsigned flip = flipEdges_ ? shading_.knifeEdges(eye, n, kKnifeEdge) : 0;
-        colour = shading_.colour(eye, n, flip);
+        if (shadingStale_) updateShading();
+        float* nl = watch_ ? lit.nl : nullptr;
+        if (eyeSpace_) {
+            const Vec4 e = modelview_.back().values() * v;
+            lit.colour = shading_.colour({e.x, e.y, e.z}, normalMatrix_ * normal_, nl);
+        } else {
+            lit.colour = shading_.colour({x, y, z}, normal_, nl);
+        }
     }
-    if (watch_) watch_({{e.x, e.y, e.z}, c, colour, lightingOn_, n}, lighting_);
+    const Rgba& colour = lit.colour;
+    if (watch_) watch_(lit, lighting_);
     run_.push_back(
         {{c.x, c.y, c.z, c.w}, {colour.r, colour.g, colour.b, colour.a}, {st_[0], st_[1]}});
     runClipped_ = runClipped_ || outside(run_.back());
@@ -139,7 +156,7 @@ void Context::light(unsigned id, unsigned pname, const float* p) {
         const Rgba c = rgba(p);
         if (!same(*colour, c)) endDraw(), *colour = c, shadingStale_ = true;
     } else if (pname == GL_POSITION) {
-        const Vec4 e = modelview_.back() * Vec4{p[0], p[1], p[2], p[3]};
+        const Vec4 e = modelview_.back().values() * Vec4{p[0], p[1], p[2], p[3]};
         if (!same(l.position, e)) endDraw(), l.position = e, shadingStale_ = true;
     }
 }
@@ -260,29 +277,46 @@ void Context::matrixMode(unsigned mode) {
     projectionMode_ = mode == GL_PROJECTION;
 }
 
+// Mesa settles the matrix it copies, so that a pop brings back a settled matrix.
 void Context::pushMatrix() {
     if (inside_ || stack().size() >= kStackDepth) return;
+    stack().back().settle();
     stack().push_back(stack().back());
 }
 
 void Context::popMatrix() {
     if (inside_ || stack().size() <= 1) return;
     stack().pop_back();
-    normalsStale_ = true;
+    transformsStale_ = true;
+}
+
+void Context::matrixChanged() {
+    endDraw();
+    transformsStale_ = true;
 }
 
 void Context::loadIdentity() {
     if (inside_) return;
-    endDraw();
-    stack().back() = Mat4::identity();
-    normalsStale_ = true;
+    matrixChanged();
+    stack().back().loadIdentity();
 }
 
 void Context::multMatrix(const Mat4& m) {
+    if (inside_ || std::memcmp(m.m, Mat4::identity().m, sizeof m.m) == 0) return;
+    matrixChanged();
+    stack().back().multiply(m);
+}
+
+void Context::translate(float x, float y, float z) {
     if (inside_) return;
-    endDraw();
-    stack().back() = stack().back() * m;
-    normalsStale_ = true;
+    matrixChanged();
+    stack().back().translate(x, y, z);
+}
+
+void Context::rotate(float degrees, float x, float y, float z) {
+    if (inside_) return;
+    matrixChanged();
+    stack().back().rotate(degrees, x, y, z);
 }
 
 void Context::clear(unsigned mask) {

@@ -1,5 +1,5 @@
 // GL and GLU entry points of the layer over gl11::current(). GLU's perspective and camera are
-// matrices multiplied in, as GLU itself does over GL.
+// matrices multiplied in and a translation, as GLU itself does over GL.
 #include "entry.h"
 
 #include <GL/glu.h>
@@ -90,10 +90,10 @@ void GL11_ENTRY(glLoadIdentity)() {
     current().loadIdentity();
 }
 void GL11_ENTRY(glTranslatef)(GLfloat x, GLfloat y, GLfloat z) {
-    current().multMatrix(gl11::translation(x, y, z));
+    current().translate(x, y, z);
 }
 void GL11_ENTRY(glRotatef)(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    current().multMatrix(gl11::rotation(angle, x, y, z));
+    current().rotate(angle, x, y, z);
 }
 void GL11_ENTRY(glClear)(GLbitfield mask) {
     current().clear(mask);
@@ -119,8 +119,9 @@ void GL11_ENTRY(gluLookAt)(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble
                            GLdouble upZ) {
     const double eye[3] = {eyeX, eyeY, eyeZ}, centre[3] = {centerX, centerY, centerZ},
                  up[3] = {upX, upY, upZ};
-    gl11::Mat4 m;
-    if (gl11::lookAt(eye, centre, up, m)) current().multMatrix(m);
+    current().multMatrix(gl11::lookAtRotation(eye, centre, up));
+    current().translate(static_cast<GLfloat>(-eyeX), static_cast<GLfloat>(-eyeY),
+                        static_cast<GLfloat>(-eyeZ));
 }
 
 } // extern "C"

@@ -159,10 +159,3 @@ gl11::Backend& gl11::platformBackend() {
     static WebGl webgl;
     return webgl;
 }
-
-// For the page: draws of the frames to come reverse the specular decision at the vertices where
-// it is a matter of rounding (gl11::Context::flipKnifeEdges), so that two draws of one frame show
-// which pixels depend on it.
-extern "C" EMSCRIPTEN_KEEPALIVE void gl11_flipKnifeEdges(int on) {
-    gl11::current().flipKnifeEdges(on != 0);
-}

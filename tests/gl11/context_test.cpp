@@ -81,7 +81,8 @@ const Between kBetween[] = {
     {"the bound texture again", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 0); }, true},
     {"a light's colour again", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kGrey); }, true},
     {"the same material", [](Context& g) { g.material(GL_FRONT, GL_DIFFUSE, kGrey); }, false},
-    {"a translation by nothing", [](Context& g) { g.multMatrix(translation(0, 0, 0)); }, false},
+    {"the identity multiplied in", [](Context& g) { g.multMatrix(Mat4::identity()); }, true},
+    {"a translation by nothing", [](Context& g) { g.translate(0, 0, 0); }, false},
     {"a cap turned on", [](Context& g) { g.enable(GL_DEPTH_TEST, true); }, false},
     {"another texture", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 7); }, false},
     {"a new light colour", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kRed); }, false},
@@ -172,9 +173,9 @@ TEST_F(gl11_context, VerticesGoThroughModelviewThenProjection) {
     ASSERT_TRUE(perspective(90, 1, 1, 10, p));
     gl.multMatrix(p);
     gl.matrixMode(GL_MODELVIEW);
-    gl.multMatrix(translation(0, 0, -2));
+    gl.translate(0, 0, -2);
     gl.pushMatrix();
-    gl.multMatrix(translation(1, 0, 0));
+    gl.translate(1, 0, 0);
     gl.popMatrix(); // back to the translation by -2 alone
     gl.begin(GL_LINE_STRIP);
     gl.vertex(1, 1, 0);
@@ -192,7 +193,7 @@ TEST_F(gl11_context, VerticesGoThroughModelviewThenProjection) {
 TEST_F(gl11_context, LightPositionTakesTheModelviewOfItsCall) {
     gl.enable(GL_LIGHTING, true);
     gl.enable(GL_LIGHT0, true);
-    gl.multMatrix(rotation(180, 0, 1, 0));
+    gl.rotate(180, 0, 1, 0);
     const float towardsPlusZ[4] = {0, 0, 1, 0};
     gl.light(GL_LIGHT0, GL_POSITION, towardsPlusZ); // in the eye: towards -z
     gl.loadIdentity();
@@ -335,16 +336,16 @@ TEST_F(gl11_context, BatchesSplitWhereTheStateChanges) {
 TEST_F(gl11_context, CallsGlRefusesChangeNothing) {
     gl.begin(GL_LINE_STRIP);
     gl.vertex(0, 0, 0);
-    gl.multMatrix(translation(5, 0, 0)); // not allowed inside glBegin/glEnd
+    gl.translate(5, 0, 0); // not allowed inside glBegin/glEnd
     gl.vertex(1, 0, 0);
     gl.end();
     for (int i = 0; i < 40; ++i)
         gl.pushMatrix(); // 31 succeed, the stack is full at 32
-    gl.multMatrix(translation(0, 7, 0));
+    gl.translate(0, 7, 0);
     for (int i = 0; i < 40; ++i)
         gl.popMatrix();        // down to the bottom matrix, which stays
     gl.matrixMode(GL_TEXTURE); // not kept: still the modelview
-    gl.multMatrix(translation(0, 0, 3));
+    gl.translate(0, 0, 3);
     block(GL_TRIANGLES, 3); // not a mode the layer draws
     gl.begin(GL_LINE_STRIP);
     gl.vertex(0, 0, 0);
@@ -356,27 +357,4 @@ TEST_F(gl11_context, CallsGlRefusesChangeNothing) {
     EXPECT_EQ(e.vertices[1].clip[0], 1);
     EXPECT_EQ(e.vertices[1].clip[1], 0);
     EXPECT_EQ(e.vertices[2].clip[2], 3);
-}
-
-TEST_F(gl11_context, FlippingKnifeEdgesReversesOnlyTheirSpecular) {
-    gl.enable(GL_LIGHTING, true);
-    gl.enable(GL_LIGHT0, true);
-    const float lamp[4] = {6, 3, -9, 1}, white[4] = {1, 1, 1, 1};
-    gl.light(GL_LIGHT0, GL_POSITION, lamp);
-    gl.material(GL_FRONT, GL_SPECULAR, white);
-    const auto ceiling = [&](bool flip) {
-        gl.flipKnifeEdges(flip);
-        gl.normal(0, -1, 0);
-        gl.begin(GL_LINE_STRIP);
-        gl.vertex(2, 3, -4);    // in the lamp's plane
-        gl.vertex(2, 2.5f, -4); // below it: lit from the front
-        gl.end();
-        const Event& e = drawn();
-        return std::vector<float>{e.vertices[0].rgba[0], e.vertices[1].rgba[0]};
-    };
-    const std::vector<float> plain = ceiling(false), flipped = ceiling(true);
-    // ambient alone one way, ambient and the full specular (clamped) the other
-    EXPECT_FLOAT_EQ(std::min(plain[0], flipped[0]), 0.2f * 0.2f);
-    EXPECT_FLOAT_EQ(std::max(plain[0], flipped[0]), 1);
-    EXPECT_EQ(flipped[1], plain[1]);
 }

@@ -2,9 +2,10 @@
 // recorded in process over the recording layer (gl11_record_<program>), then played into Mesa in
 // feedback mode under a private Xvfb and into the layer's own entry points. Every vertex of
 // every primitive Mesa returns, clipped vertices included, must be one of the layer's: the same
-// window position, the same lit colour within one unit of 255. Where a light lies in a surface's
-// plane, n.L there is a rounding residue and its specular term may go either way in either GL
-// (gl11::knifeEdges): such a vertex may take the colour of either decision, and nothing else.
+// window position, the same lit colour within one unit of 255. That holds at the knife edges too,
+// where a light lies in a surface's plane and the specular term hangs on the sign of n.L, a
+// rounding residue: the layer rounds as Mesa does. Random scenes then compare n.L itself, bit
+// for bit.
 #include "entry.h"
 #include "feedback.h"
 #include "replay.h"
@@ -142,7 +143,7 @@ void compareProgram(const std::string& program, const char* const (&scripts)[N])
         compareStream(record(program, keys, scratch), program + " \"" + std::string(keys) + "\"",
                       t);
     std::cout << program << ": " << t.vertices << " vertices compared, " << t.knifeEdge
-              << " at a knife-edge (" << t.otherDecision << " where Mesa decided the other way);"
+              << " at a knife edge, of which " << t.knifeEdgeLit << " lit as Mesa lit them;"
               << " largest colour difference " << t.worstColour * 255 << " of 255\n";
     EXPECT_GT(t.vertices, 10000);
     for (const std::string& f : t.faults)

@@ -61,6 +61,7 @@ class Context {
     void clear(unsigned mask);
     void flush();
     void shadeModel(unsigned mode);
+    void hint(unsigned target, unsigned mode);
     // glGetIntegerv: true, with *value set, for GL_MAX_TEXTURE_SIZE; false for anything else.
     bool integer(unsigned pname, int* value);
 
@@ -83,23 +84,41 @@ class Context {
         Texture();
     };
     std::vector<Matrix>& stack() { return projectionMode_ ? projection_ : modelview_; }
+    bool& changedSincePush() { return projectionMode_ ? projectionChanged_ : modelviewChanged_; }
     void matrixChanged();
     void updateTransforms();
     void updateShading();
-    // A glBegin/glEnd block of the draw under way: its vertices in run_, the batch state it had.
-    struct Block {
+
+    // Mesa's buffer of glBegin/glEnd vertices, which decides where its draws end. A vertex takes
+    // the room of the attributes in use (floats: position 3, normal 3, texture coordinate 2,
+    // each material colour 4, shininess 1); an attribute not yet in use ends the draw under way
+    // when it comes (and, outside a block after more than 8 vertices, starts the use over), as
+    // does a full buffer or a 64th primitive; a state change ends it and starts the use over.
+    // Consecutive blocks of quads are one primitive, and each run of up to 4096 of its vertices
+    // is split along one diagonal: (v0 v1 v3) (v1 v2 v3) when any of them is outside the view
+    // volume (Mesa's clipper), else (v0 v1 v2) (v0 v2 v3).
+    enum Attribute { Position, Normal, TexCoord, FirstMaterial, kAttributes = FirstMaterial + 10 };
+    // A primitive of the buffer: vertices [first, first + count) of run_.
+    struct Prim {
         unsigned mode;
         int first, count;
         Batch state;
     };
-    void endDraw();
-    void assemble(const Block& b, bool clipped);
+    void use(int attribute, int size);
+    void widen(int attribute, int size);
+    void wrapBuffer();
+    void drawBuffer();
+    void flushStored();
+    void stateChange();
+    void startUseOver();
+    void assemble(const Prim& p);
     void submit();
     void sendSampling(unsigned name, const Texture& t);
     bool texturing(unsigned* name) const;
 
     Backend& out_;
     std::vector<Matrix> modelview_{Matrix()}, projection_{Matrix()};
+    bool modelviewChanged_ = false, projectionChanged_ = false;
     bool projectionMode_ = false;
     // As of the last glBegin: the projection times the modelview, and the normals' matrix.
     Matrix modelviewProjection_;
@@ -118,13 +137,17 @@ class Context {
     std::map<unsigned, Texture> textures_;
     unsigned bound_ = 0, nextName_ = 1;
     int unpackAlignment_ = 4;
+    std::map<unsigned, unsigned> hints_;
 
     bool inside_ = false;
     unsigned mode_ = 0;
-    std::vector<DrawVertex> run_;
-    std::vector<Block> blocks_;
-    int blockStart_ = 0;
-    bool runClipped_ = false;
+    std::vector<DrawVertex> run_; // the vertices in the buffer since its last draw
+    std::vector<Prim> prims_;
+    int used_[kAttributes] = {}; // floats of each attribute in use
+    int vertexSize_ = 0;         // floats per vertex
+    long bufferUsed_ = 0;        // bytes of the buffer already drawn
+    int maxVertices_ = 0;        // vertices the rest of the buffer holds, less one
+    bool stored_ = false;        // vertices given since the last state change
     std::vector<DrawVertex> vertices_;
     std::vector<Batch> batches_;
 

@@ -104,8 +104,11 @@ void GL11_ENTRY(glFlush)() {
 void GL11_ENTRY(glShadeModel)(GLenum mode) {
     current().shadeModel(mode);
 }
-// Hints leave the choice to the implementation; this one has a single way of doing everything.
-void GL11_ENTRY(glHint)(GLenum, GLenum) {}
+// Hints leave the choice to the implementation; this one has a single way of doing everything,
+// but a new hint is still a state change.
+void GL11_ENTRY(glHint)(GLenum target, GLenum mode) {
+    current().hint(target, mode);
+}
 void GL11_ENTRY(glGetIntegerv)(GLenum pname, GLint* params) {
     current().integer(pname, params);
 }

@@ -166,6 +166,12 @@ void Matrix::rotate(float degrees, float x, float y, float z) {
     multiplyAs(r, Rotation);
 }
 
+bool Matrix::operator==(const Matrix& o) const {
+    return std::memcmp(m_.m, o.m_.m, sizeof m_.m) == 0 &&
+           std::memcmp(inv_.m, o.inv_.m, sizeof inv_.m) == 0 && flags_ == o.flags_ &&
+           type_ == o.type_;
+}
+
 bool Matrix::lengthPreserving() const {
     return onlyOf(flags_, LengthPreserving);
 }

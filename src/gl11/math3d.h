@@ -72,6 +72,8 @@ class Matrix {
 
     // a b, as GL combines the projection with the modelview.
     friend Matrix product(const Matrix& a, const Matrix& b);
+    // The same values, inverse, kind and staleness, bit for bit.
+    bool operator==(const Matrix& o) const;
 
   private:
     void multiplyAs(const Mat4& m, unsigned kind);

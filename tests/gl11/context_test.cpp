@@ -71,21 +71,28 @@ struct Between {
 
 const float kGrey[4] = {0.5f, 0.5f, 0.5f, 1}, kRed[4] = {1, 0, 0, 1};
 
-// What may come between two blocks without ending the draw, as Mesa's own draws do.
+// What may come between two blocks without ending the draw, as Mesa's own draws do: attributes
+// the buffer's vertices already carry (the first block gives a normal, texture coordinates and a
+// diffuse colour) and calls that change no state do not; a new attribute or state does.
 const Between kBetween[] = {
     {"nothing", [](Context&) {}, true},
     {"a normal", [](Context& g) { g.normal(0, 1, 0); }, true},
     {"a texture coordinate", [](Context& g) { g.texCoord(0.5f, 0.5f); }, true},
+    {"a material colour in use", [](Context& g) { g.material(GL_FRONT, GL_DIFFUSE, kRed); }, true},
     {"a push and a pop", [](Context& g) { g.pushMatrix(), g.popMatrix(); }, true},
+    {"the identity multiplied in", [](Context& g) { g.multMatrix(Mat4::identity()); }, true},
+    {"the matrix mode", [](Context& g) { g.matrixMode(GL_PROJECTION); }, true},
+    {"the unpack alignment", [](Context& g) { g.pixelStore(GL_UNPACK_ALIGNMENT, 1); }, true},
     {"a cap already on", [](Context& g) { g.enable(GL_LIGHTING, true); }, true},
     {"the bound texture again", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 0); }, true},
     {"a light's colour again", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kGrey); }, true},
-    {"the same material", [](Context& g) { g.material(GL_FRONT, GL_DIFFUSE, kGrey); }, false},
-    {"the identity multiplied in", [](Context& g) { g.multMatrix(Mat4::identity()); }, true},
+    {"a material colour not in use", [](Context& g) { g.material(GL_FRONT, GL_EMISSION, kRed); },
+     false},
     {"a translation by nothing", [](Context& g) { g.translate(0, 0, 0); }, false},
     {"a cap turned on", [](Context& g) { g.enable(GL_DEPTH_TEST, true); }, false},
     {"another texture", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 7); }, false},
     {"a new light colour", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kRed); }, false},
+    {"a new hint", [](Context& g) { g.hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); }, false},
 };
 
 // A quad inside the view drawn with one that reaches outside: in one draw it takes the clipped
@@ -96,15 +103,17 @@ TEST_F(gl11_context, ADrawReachingOutsideTheViewSplitsAllItsQuadsAlongV1V3) {
         Capture fresh;
         Context g(fresh);
         g.enable(GL_LIGHTING, true);
-        g.material(GL_FRONT, GL_DIFFUSE, kGrey);
         g.light(GL_LIGHT1, GL_DIFFUSE, kGrey);
         g.begin(GL_QUADS);
+        g.material(GL_FRONT, GL_DIFFUSE, kGrey);
+        g.normal(0, 0, 1);
         for (int i = 0; i < 4; ++i) {
             g.texCoord(static_cast<float>(i), 0);
             g.vertex(i / 10.f, 0, 0);
         }
         g.end();
         c.call(g);
+        g.matrixMode(GL_MODELVIEW);
         g.begin(GL_QUADS);
         for (int i = 0; i < 4; ++i)
             g.vertex(i == 2 ? 5.f : 0.f, 0, 0);
@@ -116,6 +125,24 @@ TEST_F(gl11_context, ADrawReachingOutsideTheViewSplitsAllItsQuadsAlongV1V3) {
         EXPECT_EQ(first, c.sameDraw ? (std::vector<int>{0, 1, 3, 1, 2, 3})
                                     : (std::vector<int>{0, 1, 2, 0, 2, 3}));
     }
+}
+
+// A primitive longer than a run: each run of 4096 vertices takes its own split.
+TEST_F(gl11_context, EachRunOfAQuadPrimitiveTakesItsOwnSplit) {
+    gl.begin(GL_QUADS);
+    for (int i = 0; i < 4100; ++i) {
+        gl.texCoord(static_cast<float>(i % 4), 0);
+        gl.vertex(i == 4098 ? 5.f : 0.f, 0, 0);
+    }
+    gl.end();
+    const Event& e = drawn();
+    std::vector<int> firstRun(e.vertices.size() > 6 ? 6 : 0), lastQuad(6);
+    for (int k = 0; k < 6; ++k) {
+        firstRun[k] = static_cast<int>(e.vertices[k].st[0]);
+        lastQuad[k] = static_cast<int>(e.vertices[e.vertices.size() - 6 + k].st[0]);
+    }
+    EXPECT_EQ(firstRun, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(lastQuad, (std::vector<int>{0, 1, 3, 1, 2, 3}));
 }
 
 TEST_F(gl11_context, LineStripsBecomeTheirSegments) {

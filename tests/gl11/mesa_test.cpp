@@ -22,19 +22,34 @@
 namespace fs = std::filesystem;
 using namespace gl11_test;
 
-namespace gl11 {
-// The layer's work goes nowhere here: the comparison watches its vertices instead.
-Backend& platformBackend() {
-    struct Nowhere : Backend {
-        void clear(bool, bool) override {}
-        void draw(const std::vector<DrawVertex>&, const std::vector<Batch>&) override {}
-        void image(unsigned, int, int, const unsigned char*) override {}
-        void sampling(unsigned, unsigned, unsigned, unsigned, unsigned) override {}
-        void flush() override {}
-        int maxTextureSize() override { return 2048; }
+namespace {
+// What the layer hands over, kept for the picture comparison while `keep` is on.
+struct Kept : gl11::Backend {
+    bool keep = false;
+    struct Draw {
+        bool clear, colour, depth;
+        std::vector<gl11::DrawVertex> vertices;
+        std::vector<gl11::Batch> batches;
     };
-    static Nowhere nowhere;
-    return nowhere;
+    std::vector<Draw> draws;
+    void clear(bool colour, bool depth) override {
+        if (keep) draws.push_back({true, colour, depth, {}, {}});
+    }
+    void draw(const std::vector<gl11::DrawVertex>& v, const std::vector<gl11::Batch>& b) override {
+        if (keep) draws.push_back({false, false, false, v, b});
+    }
+    void image(unsigned, int, int, const unsigned char*) override {}
+    void sampling(unsigned, unsigned, unsigned, unsigned, unsigned) override {}
+    void flush() override {}
+    int maxTextureSize() override { return 2048; }
+};
+Kept kept;
+} // namespace
+
+namespace gl11 {
+// The layer's work goes nowhere here, or is kept: the comparison watches its vertices instead.
+Backend& platformBackend() {
+    return kept;
 }
 } // namespace gl11
 
@@ -327,4 +342,105 @@ TEST(gl11_mesa, LightDotNormalAtTheKnifeEdgeIsMesasToTheBit) {
     EXPECT_EQ(same, 2 * kScenes);
     EXPECT_GT(residues, kScenes / 4);
     glutDestroyWindow(window);
+}
+
+namespace {
+
+std::vector<unsigned char> readWindow() {
+    std::vector<unsigned char> px(kWidth * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// The layer's draws of one frame through Mesa as they stand: clip coordinates, lit colours.
+void drawKept() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (const Kept::Draw& d : kept.draws) {
+        if (d.clear) {
+            glClear((d.colour ? GL_COLOR_BUFFER_BIT : 0) | (d.depth ? GL_DEPTH_BUFFER_BIT : 0));
+            continue;
+        }
+        for (const gl11::Batch& b : d.batches) {
+            (b.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
+            if (b.textured) {
+                glEnable(GL_TEXTURE_2D);
+                glBindTexture(GL_TEXTURE_2D, b.texture);
+            } else {
+                glDisable(GL_TEXTURE_2D);
+            }
+            glBegin(b.shape == gl11::Shape::Lines ? GL_LINES : GL_TRIANGLES);
+            for (int i = b.first; i < b.first + b.count; ++i) {
+                const gl11::DrawVertex& v = d.vertices[i];
+                glColor4fv(v.rgba);
+                glTexCoord2fv(v.st);
+                glVertex4fv(v.clip);
+            }
+            glEnd();
+        }
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    kept.draws.clear();
+}
+
+} // namespace
+
+// The layer's triangles and lines drawn by Mesa itself, with no transform or lighting of its
+// own, against Mesa's picture of the program's own calls: the same rasteriser, so only what the
+// layer computed can differ (the diagonal each quad is split along among it). Every frame of
+// each script; most are the same to the pixel.
+TEST(gl11_mesa, LayerTrianglesDrawMesasPicture) {
+    mesa();
+    Scratch scratch;
+    int frames = 0, same = 0;
+    double worst = 1;
+    for (const auto& [program, keys] : std::vector<std::pair<std::string, std::string>>{
+             {"kendo_scene", "b*21 h*40 m*10 h*45"},
+             {"kendo_plain", "w a*5 z*4 n*10"},
+             {"kendo_poser", "w space*10 x*8 s*10 h*5"}}) {
+        const std::vector<glrec::Call> calls = record(program, keys, scratch);
+        const int window = glutCreateWindow("gl11_mesa pictures");
+        gl11::restart();
+        kept.keep = true;
+        for (const glrec::Call& c : calls) {
+            if (c.op != glrec::Op::Swap) {
+                replay(c, realGl());
+                replay(c, layerGl());
+                continue;
+            }
+            const std::vector<unsigned char> theirs = readWindow();
+            drawKept();
+            const std::vector<unsigned char> ours = readWindow();
+            long near = 0, exact = 0;
+            for (std::size_t i = 0; i < theirs.size(); i += 3) {
+                int d = 0;
+                for (int k = 0; k < 3; ++k)
+                    d = std::max(d, std::abs(theirs[i + k] - ours[i + k]));
+                near += d <= 8, exact += d == 0;
+            }
+            const double share = static_cast<double>(near) / (kWidth * kHeight);
+            worst = std::min(worst, share);
+            same += exact == kWidth * kHeight;
+            EXPECT_GE(share, 0.99) << program << " \"" << keys << "\" frame " << frames;
+            ++frames;
+        }
+        kept.keep = false;
+        kept.draws.clear();
+        glutDestroyWindow(window);
+    }
+    std::cout << frames << " frames, " << same << " the same to the pixel; at worst " << 100 * worst
+              << "% of the pixels within 8 levels\n";
 }

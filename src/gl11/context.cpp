@@ -141,19 +141,26 @@ void Context::vertex(float x, float y, float z) {
     use(Position, 3);
     const Vec4 v{x, y, z, 1};
     const Vec4 c = modelviewProjection_.values() * v;
-    Lit lit{c, colour_, lightingOn_, {}};
+    Rgba colour = colour_;
+    float nl[kLights] = {};
     if (lightingOn_) {
         if (shadingStale_) updateShading();
-        float* nl = watch_ ? lit.nl : nullptr;
+        float* watched = watch_ ? nl : nullptr;
         if (eyeSpace_) {
-            const Vec4 e = modelview_.back().values() * v;
-            lit.colour = shading_.colour({e.x, e.y, e.z}, normalMatrix_ * normal_, nl);
+            const float* m = modelview_.back().values().m;
+            const Vec3 e{m[0] * x + m[4] * y + m[8] * z + m[12],
+                         m[1] * x + m[5] * y + m[9] * z + m[13],
+                         m[2] * x + m[6] * y + m[10] * z + m[14]};
+            colour = shading_.colour(e, normalMatrix_ * normal_, watched);
         } else {
-            lit.colour = shading_.colour({x, y, z}, normal_, nl);
+            colour = shading_.colour({x, y, z}, normal_, watched);
         }
     }
-    const Rgba& colour = lit.colour;
-    if (watch_) watch_(lit, lighting_);
+    if (watch_) {
+        Lit lit{c, colour, lightingOn_, {}};
+        if (lightingOn_) std::copy_n(nl, kLights, lit.nl);
+        watch_(lit, lighting_);
+    }
     run_.push_back(
         {{c.x, c.y, c.z, c.w}, {colour.r, colour.g, colour.b, colour.a}, {st_[0], st_[1]}});
     if (static_cast<int>(run_.size()) >= maxVertices_) wrapBuffer();

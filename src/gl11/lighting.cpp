@@ -83,17 +83,20 @@ Rgba Shading::colour(const Vec3& position, const Vec3& n, float* nl) const {
         r = lamp.ambient.r + r;
         g = lamp.ambient.g + g;
         b = lamp.ambient.b + b;
-        const float diffuse = d > 0 ? d : 0;
-        r = diffuse * lamp.diffuse.r + r;
-        g = diffuse * lamp.diffuse.g + g;
-        b = diffuse * lamp.diffuse.b + b;
+        // Where n.L is not positive the diffuse term adds 0 and the specular none: nothing.
         if (!(d > 0)) continue;
-        float s = 1;
-        if (shininess_ != 0) {
-            const Vec3 h = lamp.directional ? lamp.half : unit({vp.x, vp.y, vp.z + 1});
-            const float nh = dot(n, h);
-            s = std::pow(nh > 0 ? nh : 0, shininess_);
+        r = d * lamp.diffuse.r + r;
+        g = d * lamp.diffuse.g + g;
+        b = d * lamp.diffuse.b + b;
+        if (shininess_ == 0) {
+            r = lamp.specular.r + r; // 1 times the specular: the same bits
+            g = lamp.specular.g + g;
+            b = lamp.specular.b + b;
+            continue;
         }
+        const Vec3 h = lamp.directional ? lamp.half : unit({vp.x, vp.y, vp.z + 1});
+        const float nh = dot(n, h);
+        const float s = std::pow(nh > 0 ? nh : 0, shininess_);
         r = s * lamp.specular.r + r;
         g = s * lamp.specular.g + g;
         b = s * lamp.specular.b + b;

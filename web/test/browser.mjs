@@ -32,14 +32,18 @@ function chromium() {
 }
 
 // WebGL in software (SwiftShader through ANGLE), nothing fetched from elsewhere, a profile of its
-// own; the sandbox cannot run as root.
-export async function launch() {
+// own; the sandbox cannot run as root. Given an X display, WebGL runs on that display's GL
+// instead (ANGLE over Mesa's llvmpipe under Xvfb, the native programs' own rasteriser).
+export async function launch({display} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-chromium-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  const gl = display ? ['--use-angle=gl', '--ignore-gpu-blocklist']
+                     : ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  const args = ['--headless=new', ...gl,
                 '--no-first-run', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromium(), headless: true, args,
+  const env = display ? {...process.env, DISPLAY: display} : process.env;
+  const browser = await puppeteer.launch({executablePath: chromium(), headless: true, args, env,
                                           defaultViewport: {width: 1200, height: 900}});
   const close = browser.close.bind(browser);
   browser.close = async () => {

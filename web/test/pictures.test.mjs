@@ -1,9 +1,13 @@
 // Each page after real key scripts against the native program's window after the same keys:
-// nearly every pixel the same, outside the surfaces whose specular light is decided by rounding
-// (a light in their plane). Those pixels are found by drawing the frame a second time with the
-// layer's knife-edge decisions reversed: the pixels that change are left out. Frames counted,
-// no page error.
+// nearly every pixel the same, the whole picture compared. kendo_scene's scripts include those
+// that spend time where light 0 lies in the ceiling's plane, whose specular light hangs on the
+// sign of a rounding residue: the layer rounds as Mesa does, so those pixels match too. The
+// browser's WebGL runs on Mesa's llvmpipe in a private X server, the rasteriser of the native
+// windows, so that what is compared is what the page computes (SwiftShader's own rasteriser
+// places texels and edges differently on about 0.5 % of the pixels). Frames counted, no page
+// error.
 import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -13,12 +17,13 @@ import * as web from './browser.mjs';
 
 // A pixel matches when every channel is within this many levels of the native one.
 const kLevels = 8;
-const kMatching = 0.985; // of the compared pixels at least this share match
-const kExact = 0.93;     // and at least this share are exactly the same
+const kMatching = 0.995; // of the pixels at least this share match
 
-// "1" only redraws in every program, so each script ends on a frame that can be drawn again.
 const scripts = {
-  kendo_scene: ['', 'z*4 s*3 j*3', 'b*21 h*40 z s*3', 'l n z*6 a*4', 'a*10 x*12 j*5'],
+  kendo_scene: ['', 'z*4 s*3 j*3', 'b*21 h*40 z s*3', 'l n z*6 a*4', 'a*10 x*12 j*5',
+                // out to the open side, its two corners, the garden, near and far, lit or not
+                'b*21 h*40', 'b*21 h*40 a*9', 'b*21 h*40 s*60', 'b*21 h*40 m*10 h*45 x*8',
+                'b*21 h*40 b*10 h*45 z*20', 'b*21 h*100 b*21 s*30', 'b*21 h*40 l s*10 z*8'],
   kendo_plain: ['', 'w', 'w a*5 z*4', 'n*5 a*6'],
   kendo_poser: ['', 'h h h y y y y u u w s*3', 'w space*10 x*8 s*10'],
 };
@@ -32,11 +37,27 @@ function natives() {
   const worker = async () => {
     while (next < jobs.length) {
       const [program, keys] = jobs[next++];
-      results.set(program + '|' + keys, await web.native(program, `${keys} 1`));
+      results.set(program + '|' + keys, await web.native(program, keys));
     }
   };
   const workers = Math.max(1, Math.min(3, os.availableParallelism() - 1));
   return Promise.all(Array.from({length: workers}, worker)).then(() => results);
+}
+
+// A private X server for the browser's GL: Xvfb picks a free display and says which. Stopped with
+// the tests.
+function xvfb() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                         {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    let said = '';
+    server.stdio[3].on('data', (d) => {
+      said += d;
+      if (said.includes('\n')) resolve({server, display: ':' + said.trim()});
+    });
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`Xvfb ended with status ${code}`)));
+  });
 }
 
 // The two pictures of a failed comparison, as raw RGB files beside the site, to be looked at.
@@ -48,55 +69,46 @@ function keepPictures(program, keys, drawn, native) {
   fs.writeFileSync(path.join(dir, `${name}-native.rgb`), native);
 }
 
-function compare(page, native, flipped) {
-  let compared = 0, matching = 0, exact = 0;
-  for (let i = 0; i < web.width * web.height; ++i) {
-    let d = 0, f = 0;
-    for (let c = 0; c < 3; ++c) {
-      d = Math.max(d, Math.abs(page[3 * i + c] - native[3 * i + c]));
-      f = Math.max(f, Math.abs(page[3 * i + c] - flipped[3 * i + c]));
-    }
-    if (f > 0) continue;
-    ++compared;
+// The shares of the pixels within kLevels and exactly the same.
+function compare(page, native) {
+  let matching = 0, exact = 0;
+  const n = web.width * web.height;
+  for (let i = 0; i < n; ++i) {
+    let d = 0;
+    for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(page[3 * i + c] - native[3 * i + c]));
     if (d <= kLevels) ++matching;
     if (d === 0) ++exact;
   }
-  return {compared, matching: matching / compared, exact: exact / compared};
+  return {matching: matching / n, exact: exact / n};
 }
 
 describe('the pages draw what the native windows draw', () => {
-  let browser, site, nativeFrames;
+  let browser, site, nativeFrames, x;
   before(async () => {
     nativeFrames = natives();
-    browser = await web.launch();
+    x = await xvfb();
+    browser = await web.launch({display: x.display});
     site = await web.serveSite();
   });
   after(async () => {
     await browser?.close();
     site?.server.close();
+    x?.server.kill();
   });
 
   for (const [program, list] of Object.entries(scripts)) {
     for (const keys of list) {
       test(`${program} "${keys}"`, {timeout: 180000}, async (t) => {
         const page = await web.open(browser, site.base, program);
-        await web.type(page, `${keys} 1`);
+        await web.type(page, keys);
         const drawn = await web.pixels(page);
-        assert.equal(await web.frameCount(page), 2 + web.keyList(keys).length);
-        await page.evaluate(() => window.Module._gl11_flipKnifeEdges(1));
-        await web.type(page, '1');
-        const flipped = await web.pixels(page);
+        assert.equal(await web.frameCount(page), 1 + web.keyList(keys).length);
         const native = (await nativeFrames).get(program + '|' + keys);
-        const r = compare(drawn, native, flipped);
-        const left = 1 - r.compared / (web.width * web.height);
+        const r = compare(drawn, native);
         t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${kLevels} levels, ` +
-                     `${(100 * r.exact).toFixed(2)}% exact, ${(100 * left).toFixed(1)}% left out`);
-        if (r.matching < kMatching || r.exact < kExact) keepPictures(program, keys, drawn, native);
-        // Only kendo_scene has a lamp in a surface's plane (light 0 in the ceiling's).
-        if (program !== 'kendo_scene') assert.equal(left, 0);
-        assert.ok(left < 0.35, `${(100 * left).toFixed(1)}% of the pixels depend on rounding`);
+                     `${(100 * r.exact).toFixed(2)}% exact`);
+        if (r.matching < kMatching) keepPictures(program, keys, drawn, native);
         assert.ok(r.matching >= kMatching, `only ${(100 * r.matching).toFixed(2)}% match`);
-        assert.ok(r.exact >= kExact, `only ${(100 * r.exact).toFixed(2)}% exact`);
         assert.deepEqual(page.errors, []);
         await page.close();
       });

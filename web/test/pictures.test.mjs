@@ -1,5 +1,7 @@
-// Each page after real key scripts against the native program's window after the same keys:
-// nearly every pixel the same, the whole picture compared. kendo_scene's scripts include those
+// Each page after real key scripts against the native program after the same keys, every frame:
+// nearly every pixel the same, the whole picture compared. The native frames are Mesa's pictures
+// of the program's own recorded calls (build/bin/gl11_frames), the last of which is the real
+// window's after the same keys, to the byte. kendo_scene's scripts include those
 // that spend time where light 0 lies in the ceiling's plane, whose specular light hangs on the
 // sign of a rounding residue: the layer rounds as Mesa does, so those pixels match too. The
 // browser's WebGL runs on Mesa's llvmpipe in a private X server, the rasteriser of the native
@@ -7,11 +9,12 @@
 // places texels and edges differently on about 0.5 % of the pixels). Frames counted, no page
 // error.
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
+import {execFile, spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {promisify} from 'node:util';
 
 import * as web from './browser.mjs';
 
@@ -21,15 +24,34 @@ const kMatching = 0.995; // of the pixels at least this share match
 
 const scripts = {
   kendo_scene: ['', 'z*4 s*3 j*3', 'b*21 h*40 z s*3', 'l n z*6 a*4', 'a*10 x*12 j*5',
-                // out to the open side, its two corners, the garden, near and far, lit or not
-                'b*21 h*40', 'b*21 h*40 a*9', 'b*21 h*40 s*60', 'b*21 h*40 m*10 h*45 x*8',
-                'b*21 h*40 b*10 h*45 z*20', 'b*21 h*100 b*21 s*30', 'b*21 h*40 l s*10 z*8'],
+                // out to the open side at every camera distance, its two corners, the garden's
+                // far end looking back
+                'b*21 h*40 a*9 s*75', 'b*21 h*40 m*10 h*45 x*8', 'b*21 h*40 b*10 h*45 z*20',
+                'b*21 h*100 b*21 s*30'],
   kendo_plain: ['', 'w', 'w a*5 z*4', 'n*5 a*6'],
   kendo_poser: ['', 'h h h y y y y u u w s*3', 'w space*10 x*8 s*10'],
 };
 
+const frameBytes = web.width * web.height * 3;
+
+// Every frame of the program after the keys as Mesa draws its recorded calls.
+async function mesaFrames(program, keys) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-frames-'));
+  const out = path.join(dir, 'frames.rgb');
+  try {
+    await promisify(execFile)(path.join(web.root, 'build', 'bin', 'gl11_frames'), [program, keys, out],
+                              {timeout: 120000});
+    const all = fs.readFileSync(out);
+    return Array.from({length: all.length / frameBytes},
+                      (_, i) => all.subarray(i * frameBytes, (i + 1) * frameBytes));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 // Runs the native programs a few at a time, fewer on a small machine, where the browser needs a
-// core too: each is a private X server and a program.
+// core too: each is a private X server and a program. For each script: the real window's last
+// frame and Mesa's frames of the recorded calls.
 function natives() {
   const jobs = Object.entries(scripts).flatMap(([p, list]) => list.map((keys) => [p, keys]));
   const results = new Map();
@@ -37,7 +59,8 @@ function natives() {
   const worker = async () => {
     while (next < jobs.length) {
       const [program, keys] = jobs[next++];
-      results.set(program + '|' + keys, await web.native(program, keys));
+      results.set(program + '|' + keys,
+                  {window: await web.native(program, keys), frames: await mesaFrames(program, keys)});
     }
   };
   const workers = Math.max(1, Math.min(3, os.availableParallelism() - 1));
@@ -61,10 +84,10 @@ function xvfb() {
 }
 
 // The two pictures of a failed comparison, as raw RGB files beside the site, to be looked at.
-function keepPictures(program, keys, drawn, native) {
+function keepPictures(program, keys, frame, drawn, native) {
   const dir = path.join(web.root, 'build-web', 'failed');
   fs.mkdirSync(dir, {recursive: true});
-  const name = `${program}-${keys.replace(/[^a-z0-9]+/gi, '_') || 'start'}`;
+  const name = `${program}-${keys.replace(/[^a-z0-9]+/gi, '_') || 'start'}-${frame}`;
   fs.writeFileSync(path.join(dir, `${name}-page.rgb`), drawn);
   fs.writeFileSync(path.join(dir, `${name}-native.rgb`), native);
 }
@@ -98,17 +121,30 @@ describe('the pages draw what the native windows draw', () => {
 
   for (const [program, list] of Object.entries(scripts)) {
     for (const keys of list) {
-      test(`${program} "${keys}"`, {timeout: 180000}, async (t) => {
-        const page = await web.open(browser, site.base, program);
-        await web.type(page, keys);
-        const drawn = await web.pixels(page);
-        assert.equal(await web.frameCount(page), 1 + web.keyList(keys).length);
+      test(`${program} "${keys}"`, {timeout: 300000}, async (t) => {
         const native = (await nativeFrames).get(program + '|' + keys);
-        const r = compare(drawn, native);
-        t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${kLevels} levels, ` +
-                     `${(100 * r.exact).toFixed(2)}% exact`);
-        if (r.matching < kMatching) keepPictures(program, keys, drawn, native);
-        assert.ok(r.matching >= kMatching, `only ${(100 * r.matching).toFixed(2)}% match`);
+        const keyList = web.keyList(keys);
+        assert.equal(native.frames.length, 1 + keyList.length);
+        assert.ok(native.window.equals(native.frames[keyList.length]),
+                  "Mesa's last frame of the recorded calls is not the real window's");
+        const page = await web.open(browser, site.base, program);
+        let worst = {matching: 1, exact: 1, frame: 0};
+        for (let k = 0; k <= keyList.length; ++k) {
+          if (k > 0) {
+            await page.keyboard.press(keyList[k - 1] === ' ' ? 'Space' : keyList[k - 1]);
+            await web.frames(page, k + 1);
+          }
+          const drawn = await web.pixels(page);
+          const r = compare(drawn, native.frames[k]);
+          if (r.matching < worst.matching) worst = {...r, frame: k};
+          if (r.matching < kMatching) keepPictures(program, keys, k, drawn, native.frames[k]);
+        }
+        assert.equal(await web.frameCount(page), 1 + keyList.length);
+        t.diagnostic(`${keyList.length + 1} frames; at worst (frame ${worst.frame}) ` +
+                     `${(100 * worst.matching).toFixed(2)}% within ${kLevels} levels, ` +
+                     `${(100 * worst.exact).toFixed(2)}% exact`);
+        assert.ok(worst.matching >= kMatching,
+                  `frame ${worst.frame}: only ${(100 * worst.matching).toFixed(2)}% match`);
         assert.deepEqual(page.errors, []);
         await page.close();
       });

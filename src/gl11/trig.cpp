@@ -1,4 +1,5 @@
-// Sine and cosine of the layer (provisional: the C library's).
+// The C library's sine and cosine: natively the very functions Mesa and GLU call. The browser's
+// C library rounds sinf and cosf differently in the last bit on a few floats in ten thousand.
 #include "trig.h"
 
 #include <cmath>

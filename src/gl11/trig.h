@@ -1,9 +1,10 @@
-// Sine and cosine for the layer's transforms, the same bits in every build.
+// Sine and cosine for the layer's transforms, in one place: glRotatef's sinf and cosf and
+// gluPerspective's sin and cos, as Mesa and GLU call them.
 #pragma once
 
 namespace gl11 {
 
-// sinf and cosf for glRotatef, cos and sin for gluPerspective. Radians.
+// Radians.
 float sine(float x);
 float cosine(float x);
 double sine(double x);

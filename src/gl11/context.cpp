@@ -108,6 +108,7 @@ void Context::startUseOver() {
 void Context::normal(float x, float y, float z) {
     use(Normal, 3);
     normal_ = {x, y, z};
+    normalStale_ = true;
 }
 
 void Context::texCoord(float s, float t) {
@@ -124,6 +125,7 @@ void Context::updateTransforms() {
     modelview.settle();
     modelviewProjection_ = product(projection_.back(), modelview);
     normalMatrix_ = normalMatrix(modelview);
+    normalStale_ = true;
     transformsStale_ = false;
     // Lights in object space move with the modelview; in eye space they stay where they are.
     if (!eyeSpace_ || !litInEyeSpace(lighting_, modelview)) shadingStale_ = true;
@@ -140,7 +142,7 @@ void Context::vertex(float x, float y, float z) {
     if (!inside_) return;
     use(Position, 3);
     const Vec4 v{x, y, z, 1};
-    const Vec4 c = modelviewProjection_.values() * v;
+    const Vec4 c = modelviewProjection_ * v;
     Rgba colour = colour_;
     float nl[kLights] = {};
     if (lightingOn_) {
@@ -151,7 +153,8 @@ void Context::vertex(float x, float y, float z) {
             const Vec3 e{m[0] * x + m[4] * y + m[8] * z + m[12],
                          m[1] * x + m[5] * y + m[9] * z + m[13],
                          m[2] * x + m[6] * y + m[10] * z + m[14]};
-            colour = shading_.colour(e, normalMatrix_ * normal_, watched);
+            if (normalStale_) normalEye_ = normalMatrix_ * normal_, normalStale_ = false;
+            colour = shading_.colour(e, normalEye_, watched);
         } else {
             colour = shading_.colour({x, y, z}, normal_, watched);
         }

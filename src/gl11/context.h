@@ -121,11 +121,13 @@ class Context {
     bool modelviewChanged_ = false, projectionChanged_ = false;
     bool projectionMode_ = false;
     // As of the last glBegin: the projection times the modelview, and the normals' matrix.
-    Matrix modelviewProjection_;
+    Mat4 modelviewProjection_ = Mat4::identity();
     Mat3 normalMatrix_{};
     bool transformsStale_ = true;
 
     Vec3 normal_{0, 0, 1};
+    Vec3 normalEye_; // normal_ in eye space, when not stale
+    bool normalStale_ = true;
     float st_[2] = {0, 0};
     Rgba colour_{1, 1, 1, 1};
     Lighting lighting_;

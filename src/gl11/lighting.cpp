@@ -25,9 +25,9 @@ Vec3 xyz(const Vec4& v) {
     return {v.x, v.y, v.z};
 }
 
-// a / |a| as the vertex program normalises: 1 / sqrt(|a.a|) times each.
+// a / |a| as the vertex program normalises: 1 / sqrt(|a.a|) times each (a.a is never negative).
 Vec3 unit(const Vec3& a) {
-    const float k = 1.0f / std::sqrt(std::fabs(dot(a, a)));
+    const float k = 1.0f / std::sqrt(dot(a, a));
     return k * a;
 }
 

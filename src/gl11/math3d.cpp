@@ -416,11 +416,8 @@ void Matrix::invert() {
     }
 }
 
-Matrix product(const Matrix& a, const Matrix& b) {
-    Matrix p;
-    p.flags_ = a.flags_ | b.flags_ | StaleType | StaleInverse;
-    p.m_ = onlyOf(p.flags_, Affine) ? affineProduct(a.m_, b.m_) : a.m_ * b.m_;
-    return p;
+Mat4 product(const Matrix& a, const Matrix& b) {
+    return onlyOf(a.flags_ | b.flags_, Affine) ? affineProduct(a.m_, b.m_) : a.m_ * b.m_;
 }
 
 bool perspective(double fovyDegrees, double aspect, double zNear, double zFar, Mat4& m) {

@@ -71,7 +71,7 @@ class Matrix {
     bool lengthPreserving() const;
 
     // a b, as GL combines the projection with the modelview.
-    friend Matrix product(const Matrix& a, const Matrix& b);
+    friend Mat4 product(const Matrix& a, const Matrix& b);
     // The same values, inverse, kind and staleness, bit for bit.
     bool operator==(const Matrix& o) const;
 

@@ -1,7 +1,12 @@
 // The layer's transforms: glRotatef, gluPerspective, gluLookAt and the normal matrix, by what
-// they do to points and directions, and the inverse each kind of matrix gets.
+// they do to points and directions, the inverse each kind of matrix gets, and the sine and
+// cosine the browser's build computes.
 #include "math3d.h"
+#include "trig.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace gl11;
@@ -170,4 +175,23 @@ TEST(gl11_math, EachKindOfMatrixGetsItsOwnInverse) {
     flattened.settle();
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(flattened.inverse().m[i], Mat4::identity().m[i]) << i;
+}
+
+// The browser's sine and cosine against the C library's here, over every 97th float: the same
+// bits. glibc picks that variant only where the processor has fused multiply-add and AVX2.
+TEST(gl11_math, SineAndCosineAreGlibcsToTheBit) {
+    if (!__builtin_cpu_supports("fma") || !__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "glibc computes sinf and cosf another way without FMA and AVX2";
+    long compared = 0, differ = 0;
+    for (std::uint64_t u = 0; u < (1ull << 32); u += 97) {
+        const auto b = static_cast<std::uint32_t>(u);
+        float x;
+        std::memcpy(&x, &b, sizeof x);
+        if (!std::isfinite(x)) continue;
+        ++compared;
+        const float s = std::sin(x), c = std::cos(x), ms = glibcSine(x), mc = glibcCosine(x);
+        differ += std::memcmp(&s, &ms, sizeof s) != 0 || std::memcmp(&c, &mc, sizeof c) != 0;
+    }
+    EXPECT_GT(compared, 40000000);
+    EXPECT_EQ(differ, 0);
 }

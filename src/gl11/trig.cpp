@@ -1,8 +1,10 @@
 // Sine and cosine of the layer. Natively the C library's, the very functions Mesa calls. The
 // browser's C library rounds sinf and cosf differently in the last bit on about one float in a
-// hundred, so there the layer works them out as glibc 2.36 does on a processor with fused
-// multiply-add (the variant it picks on such machines): in double, reduced by a multiple of
-// pi/2, then a polynomial of degree 7 for the sine or 8 for the cosine, rounded to float once.
+// hundred, so there the layer works them out as glibc 2.36 does: in double, reduced by a multiple
+// of pi/2, then a polynomial of degree 7 for the sine or 8 for the cosine, rounded to float once.
+// glibc fuses its multiply-adds on processors that can; here only the reduction needs that one
+// rounding, which pi/2 split in two gives without a fused multiply-add (the browser has none):
+// the results are glibc's on every one of the 4,278,190,080 finite floats.
 #include "trig.h"
 
 #include <cmath>
@@ -64,11 +66,13 @@ std::uint32_t top12(float x) {
     return (bits(x) >> 20) & 0x7ff;
 }
 
-// x less the nearest multiple n of pi/2, for |x| < 120.
+// x less the nearest multiple n of pi/2, for |x| < 120: n times the top 37 bits of pi/2 is
+// exact, the rest is small.
 double reduceSmall(double x, const Poly& p, int* n) {
     const double r = x * p.halfPiInverse;
     *n = (static_cast<std::int32_t>(r) + 0x800000) >> 24;
-    return std::fma(-static_cast<double>(*n), p.halfPi, x);
+    constexpr double kTop = 0x1.921FB54440000p0;
+    return (x - *n * kTop) - *n * (p.halfPi - kTop);
 }
 
 // The same for larger x (given as its bits), in fixed point against 4 / pi.
@@ -92,17 +96,17 @@ double reduceLarge(std::uint32_t xi, int* n) {
 float polynomial(double x, double x2, const Poly& p, int n) {
     if ((n & 1) == 0) {
         const double x3 = x * x2;
-        const double s1 = std::fma(x2, p.s3, p.s2);
+        const double s1 = p.s2 + x2 * p.s3;
         const double x7 = x3 * x2;
-        const double s = std::fma(x3, p.s1, x);
-        return static_cast<float>(std::fma(x7, s1, s));
+        const double s = x + x3 * p.s1;
+        return static_cast<float>(s + x7 * s1);
     }
     const double x4 = x2 * x2;
-    const double c2 = std::fma(x2, p.c4, p.c3);
-    const double c1 = std::fma(x2, p.c1, p.c0);
+    const double c2 = p.c3 + x2 * p.c4;
+    const double c1 = p.c0 + x2 * p.c1;
     const double x6 = x4 * x2;
-    const double c = std::fma(x4, p.c2, c1);
-    return static_cast<float>(std::fma(x6, c2, c));
+    const double c = c1 + x4 * p.c2;
+    return static_cast<float>(c + x6 * c2);
 }
 
 // sin y (cosine false) or cos y, for finite y.

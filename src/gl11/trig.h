@@ -10,8 +10,8 @@ float cosine(float x);
 double sine(double x);
 double cosine(double x);
 
-// sinf and cosf worked out as glibc works them out on a processor with fused multiply-add:
-// what sine and cosine are in the browser.
+// sinf and cosf worked out as glibc works them out, to the bit: what sine and cosine are in the
+// browser.
 float glibcSine(float x);
 float glibcCosine(float x);
 

@@ -178,7 +178,7 @@ TEST(gl11_math, EachKindOfMatrixGetsItsOwnInverse) {
 }
 
 // The browser's sine and cosine against the C library's here, over every 97th float: the same
-// bits. glibc picks that variant only where the processor has fused multiply-add and AVX2.
+// bits. Without fused multiply-add and AVX2 glibc takes another variant, a few floats apart.
 TEST(gl11_math, SineAndCosineAreGlibcsToTheBit) {
     if (!__builtin_cpu_supports("fma") || !__builtin_cpu_supports("avx2"))
         GTEST_SKIP() << "glibc computes sinf and cosf another way without FMA and AVX2";

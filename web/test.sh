@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 . tools/deps.sh
 ensure_web chromium npm
 web/build.sh
-cmake --build build -j"$(nproc)" --target kendo_scene kendo_plain kendo_poser kendo_snapshot \
+cmake --build build -j"$(nproc)" --target kendo_scene kendo_plain kendo_poser kendo_snapshot gl11_frames \
   kendo_textures_all >/dev/null
 ensure_browser_driver
 node --test --test-reporter=spec --test-reporter-destination=stdout \

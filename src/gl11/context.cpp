@@ -6,12 +6,18 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gl11 {
 
 namespace {
 
 constexpr std::size_t kStackDepth = 32;
+// Mesa's buffer of glBegin/glEnd vertices: its size in bytes, the primitives it holds before it
+// is drawn, and the vertices of a run its clipper or rasteriser takes at once.
+constexpr long kBufferBytes = 512 * 1024;
+constexpr std::size_t kMaxPrims = 64;
+constexpr int kRunVertices = 4096;
 
 Rgba rgba(const float* p) {
     return {p[0], p[1], p[2], p[3]};
@@ -31,7 +37,8 @@ bool outside(const DrawVertex& v) {
 }
 
 bool mipmapped(unsigned filter) {
-    return filter != GL_NEAREST && filter != GL_LINEAR;
+    return filter == GL_NEAREST_MIPMAP_NEAREST || filter == GL_LINEAR_MIPMAP_NEAREST ||
+           filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
 }
 
 } // namespace
@@ -44,64 +51,157 @@ Context::Context(Backend& out) : out_(out) {
     textures_[0] = Texture();
 }
 
+// Attributes given outside blocks since the buffer's use started over, and no vertex: Mesa
+// starts over again, so that they stay out of the vertices.
 void Context::begin(unsigned mode) {
     if (inside_) return;
+    updateTransforms();
+    if (vertexSize_ && !used_[Position]) flushStored();
     inside_ = true;
     mode_ = mode;
-    blockStart_ = static_cast<int>(run_.size());
+    Prim p{mode, static_cast<int>(run_.size()), 0, {Shape::Triangles, false, 0, depthTest_, 0, 0}};
+    p.state.textured = texturing(&p.state.texture);
+    prims_.push_back(p);
 }
 
+// A two-vertex strip is a segment; consecutive blocks of whole quads, or of segments, are one
+// primitive.
 void Context::end() {
     if (!inside_) return;
     inside_ = false;
-    Block b{mode_,
-            blockStart_,
-            static_cast<int>(run_.size()) - blockStart_,
-            {Shape::Triangles, false, 0, depthTest_, 0, 0}};
-    b.state.textured = texturing(&b.state.texture);
-    blocks_.push_back(b);
+    Prim& p = prims_.back();
+    p.count = static_cast<int>(run_.size()) - p.first;
+    if (p.count) stored_ = true;
+    if (p.mode == GL_LINE_STRIP && p.count == 2) p.mode = GL_LINES;
+    if (prims_.size() >= 2) {
+        Prim& q = prims_[prims_.size() - 2];
+        if (q.mode == p.mode && ((p.mode == GL_QUADS && q.count % 4 == 0) ||
+                                 (p.mode == GL_LINES && q.count % 2 == 0))) {
+            q.count += p.count;
+            prims_.pop_back();
+        }
+    }
+    if (prims_.size() == kMaxPrims) drawBuffer();
+}
+
+void Context::use(int attribute, int size) {
+    if (used_[attribute] < size) widen(attribute, size);
+}
+
+// A wider vertex: what the buffer holds is drawn first; its room is counted from there.
+void Context::widen(int attribute, int size) {
+    const int before = static_cast<int>(run_.size());
+    const int old = used_[attribute];
+    wrapBuffer();
+    if (!inside_ && old == 0 && before > 8 && vertexSize_) startUseOver();
+    used_[attribute] = size;
+    vertexSize_ += size - old;
+    const long room = (kBufferBytes - bufferUsed_) / (vertexSize_ * 4);
+    maxVertices_ = room > 0 ? static_cast<int>(room) - 1 : 0;
+}
+
+void Context::startUseOver() {
+    std::fill(std::begin(used_), std::end(used_), 0);
+    vertexSize_ = 0;
 }
 
 void Context::normal(float x, float y, float z) {
+    use(Normal, 3);
     normal_ = {x, y, z};
+    normalStale_ = true;
 }
 
 void Context::texCoord(float s, float t) {
+    use(TexCoord, 2);
     st_[0] = s;
     st_[1] = t;
 }
 
-const Mat3& Context::normals() {
-    if (normalsStale_) {
-        normalMatrix_ = normalMatrix(modelview_.back());
-        normalsStale_ = false;
-    }
-    return normalMatrix_;
+// What Mesa works out when a block begins after a matrix changed: the modelview's kind and
+// inverse, the projection times the modelview, the space the vertices are lit in.
+void Context::updateTransforms() {
+    if (!transformsStale_) return;
+    Matrix& modelview = modelview_.back();
+    modelview.settle();
+    modelviewProjection_ = product(projection_.back(), modelview);
+    normalMatrix_ = normalMatrix(modelview);
+    normalStale_ = true;
+    transformsStale_ = false;
+    // Lights in object space move with the modelview; in eye space they stay where they are.
+    if (!eyeSpace_ || !litInEyeSpace(lighting_, modelview)) shadingStale_ = true;
+}
+
+void Context::updateShading() {
+    const Matrix& modelview = modelview_.back();
+    eyeSpace_ = litInEyeSpace(lighting_, modelview);
+    shading_ = eyeSpace_ ? Shading(lighting_) : Shading(lighting_, &modelview);
+    shadingStale_ = false;
 }
 
 void Context::vertex(float x, float y, float z) {
     if (!inside_) return;
-    const Vec4 e = modelview_.back() * Vec4{x, y, z, 1};
-    const Vec4 c = projection_.back() * e;
+    use(Position, 3);
+    const Vec4 v{x, y, z, 1};
+    const Vec4 c = modelviewProjection_ * v;
     Rgba colour = colour_;
-    Vec3 n;
+    float nl[kLights] = {};
     if (lightingOn_) {
-        if (shadingStale_) shading_ = Shading(lighting_), shadingStale_ = false;
-        n = normals() * normal_;
-        const Vec3 eye{e.x, e.y, e.z};
-        const unsigned flip = flipEdges_ ? shading_.knifeEdges(eye, n, kKnifeEdge) : 0;
-        colour = shading_.colour(eye, n, flip);
+        if (shadingStale_) updateShading();
+        float* watched = watch_ ? nl : nullptr;
+        if (eyeSpace_) {
+            const float* m = modelview_.back().values().m;
+            const Vec3 e{m[0] * x + m[4] * y + m[8] * z + m[12],
+                         m[1] * x + m[5] * y + m[9] * z + m[13],
+                         m[2] * x + m[6] * y + m[10] * z + m[14]};
+            if (normalStale_) normalEye_ = normalMatrix_ * normal_, normalStale_ = false;
+            colour = shading_.colour(e, normalEye_, watched);
+        } else {
+            colour = shading_.colour({x, y, z}, normal_, watched);
+        }
     }
-    if (watch_) watch_({{e.x, e.y, e.z}, c, colour, lightingOn_, n}, lighting_);
+    if (watch_) {
+        Lit lit{c, colour, lightingOn_, {}};
+        if (lightingOn_) std::copy_n(nl, kLights, lit.nl);
+        watch_(lit, lighting_);
+    }
     run_.push_back(
         {{c.x, c.y, c.z, c.w}, {colour.r, colour.g, colour.b, colour.a}, {st_[0], st_[1]}});
-    runClipped_ = runClipped_ || outside(run_.back());
+    if (static_cast<int>(run_.size()) >= maxVertices_) wrapBuffer();
 }
 
+// A material is an attribute of the vertices that follow, front and back apart, each colour
+// four floats and the shininess one. Lighting is one-sided: only the front material is used.
 void Context::material(unsigned face, unsigned pname, const float* p) {
-    endDraw();
-    // Lighting is one-sided: only the front material is ever used.
-    if (face != GL_FRONT && face != GL_FRONT_AND_BACK) return;
+    if (face != GL_FRONT && face != GL_BACK && face != GL_FRONT_AND_BACK) return;
+    int first;
+    switch (pname) {
+    case GL_EMISSION:
+        first = 0;
+        break;
+    case GL_AMBIENT:
+    case GL_AMBIENT_AND_DIFFUSE:
+        first = 1;
+        break;
+    case GL_DIFFUSE:
+        first = 2;
+        break;
+    case GL_SPECULAR:
+        first = 3;
+        break;
+    case GL_SHININESS:
+        if (!(p[0] >= 0 && p[0] <= 128)) return;
+        first = 4;
+        break;
+    default:
+        return;
+    }
+    const int last = pname == GL_AMBIENT_AND_DIFFUSE ? 2 : first;
+    for (int side = 0; side < 2; ++side) {
+        if ((side == 0 && face == GL_BACK) || (side == 1 && face == GL_FRONT)) continue;
+        for (int k = first; k <= last; ++k)
+            use(FirstMaterial + side * 5 + k, k == 4 ? 1 : 4);
+    }
+    if (face == GL_BACK) return;
     shadingStale_ = true;
     Material& m = lighting_.front;
     switch (pname) {
@@ -121,7 +221,7 @@ void Context::material(unsigned face, unsigned pname, const float* p) {
         m.emission = rgba(p);
         break;
     case GL_SHININESS:
-        if (p[0] >= 0 && p[0] <= 128) m.shininess = p[0];
+        m.shininess = p[0];
         break;
     default:
         break;
@@ -137,10 +237,10 @@ void Context::light(unsigned id, unsigned pname, const float* p) {
                                           : nullptr;
     if (colour) {
         const Rgba c = rgba(p);
-        if (!same(*colour, c)) endDraw(), *colour = c, shadingStale_ = true;
+        if (!same(*colour, c)) stateChange(), *colour = c, shadingStale_ = true;
     } else if (pname == GL_POSITION) {
-        const Vec4 e = modelview_.back() * Vec4{p[0], p[1], p[2], p[3]};
-        if (!same(l.position, e)) endDraw(), l.position = e, shadingStale_ = true;
+        const Vec4 e = modelview_.back().values() * Vec4{p[0], p[1], p[2], p[3]};
+        if (!same(l.position, e)) stateChange(), l.position = e, shadingStale_ = true;
     }
 }
 
@@ -152,7 +252,7 @@ void Context::enable(unsigned cap, bool on) {
                                         : nullptr;
     if (cap >= GL_LIGHT0 && cap < GL_LIGHT0 + kLights) flag = &lighting_.lights[cap - GL_LIGHT0].on;
     if (!flag || *flag == on) return;
-    endDraw();
+    stateChange();
     *flag = on;
     shadingStale_ = true;
 }
@@ -170,7 +270,7 @@ void Context::genTextures(int n, unsigned* names) {
 void Context::bindTexture(unsigned target, unsigned name) {
     if (inside_ || target != GL_TEXTURE_2D) return;
     textures_.emplace(name, Texture());
-    if (name != bound_) endDraw();
+    if (name != bound_) stateChange();
     bound_ = name;
 }
 
@@ -207,29 +307,33 @@ void Context::texImage2D(unsigned target, int level, int internalFormat, int wid
     sendSampling(bound_, t);
 }
 
+// Only a new, valid value changes anything.
 void Context::texParameter(unsigned target, unsigned pname, float value) {
     if (inside_ || target != GL_TEXTURE_2D) return;
     const auto v = static_cast<unsigned>(value);
     Texture& t = textures_[bound_];
-    endDraw();
+    unsigned* field;
+    bool valid;
     switch (pname) {
     case GL_TEXTURE_MIN_FILTER:
-        if (v == GL_NEAREST || v == GL_LINEAR || v == GL_NEAREST_MIPMAP_NEAREST ||
-            v == GL_LINEAR_MIPMAP_NEAREST || v == GL_NEAREST_MIPMAP_LINEAR ||
-            v == GL_LINEAR_MIPMAP_LINEAR)
-            t.minFilter = v;
+        field = &t.minFilter;
+        valid = v == GL_NEAREST || v == GL_LINEAR || mipmapped(v);
         break;
     case GL_TEXTURE_MAG_FILTER:
-        if (v == GL_NEAREST || v == GL_LINEAR) t.magFilter = v;
+        field = &t.magFilter;
+        valid = v == GL_NEAREST || v == GL_LINEAR;
         break;
     case GL_TEXTURE_WRAP_S:
     case GL_TEXTURE_WRAP_T:
-        if (v != GL_REPEAT && v != GL_CLAMP) return;
-        (pname == GL_TEXTURE_WRAP_S ? t.wrapS : t.wrapT) = v;
+        field = pname == GL_TEXTURE_WRAP_S ? &t.wrapS : &t.wrapT;
+        valid = v == GL_REPEAT || v == GL_CLAMP;
         break;
     default:
         return;
     }
+    if (!valid || *field == v) return;
+    stateChange();
+    *field = v;
     if (t.hasImage) {
         submit();
         sendSampling(bound_, t);
@@ -247,42 +351,62 @@ void Context::sendSampling(unsigned name, const Texture& t) {
 
 void Context::pixelStore(unsigned pname, int value) {
     if (inside_) return;
-    if (pname != GL_UNPACK_ALIGNMENT || value == unpackAlignment_) return;
-    if (value == 1 || value == 2 || value == 4 || value == 8) endDraw(), unpackAlignment_ = value;
+    if (pname != GL_UNPACK_ALIGNMENT) return;
+    if (value == 1 || value == 2 || value == 4 || value == 8) unpackAlignment_ = value;
 }
 
 void Context::matrixMode(unsigned mode) {
     if (inside_) return;
-    if ((mode != GL_MODELVIEW && mode != GL_PROJECTION) ||
-        projectionMode_ == (mode == GL_PROJECTION))
-        return;
-    endDraw();
-    projectionMode_ = mode == GL_PROJECTION;
+    if (mode == GL_MODELVIEW || mode == GL_PROJECTION) projectionMode_ = mode == GL_PROJECTION;
 }
 
+// Mesa settles the matrix it copies, so that a pop brings back a settled matrix.
 void Context::pushMatrix() {
     if (inside_ || stack().size() >= kStackDepth) return;
+    stack().back().settle();
     stack().push_back(stack().back());
+    changedSincePush() = false;
 }
 
+// Bringing back a matrix that differs from the one in use is a state change.
 void Context::popMatrix() {
     if (inside_ || stack().size() <= 1) return;
-    stack().pop_back();
-    normalsStale_ = true;
+    std::vector<Matrix>& s = stack();
+    if (changedSincePush() && !(s.back() == s[s.size() - 2])) stateChange();
+    s.pop_back();
+    changedSincePush() = true;
+    transformsStale_ = true;
+}
+
+void Context::matrixChanged() {
+    stateChange();
+    changedSincePush() = true;
+    transformsStale_ = true;
 }
 
 void Context::loadIdentity() {
     if (inside_) return;
-    endDraw();
-    stack().back() = Mat4::identity();
-    normalsStale_ = true;
+    matrixChanged();
+    stack().back().loadIdentity();
 }
 
 void Context::multMatrix(const Mat4& m) {
+    if (inside_ || std::memcmp(m.m, Mat4::identity().m, sizeof m.m) == 0) return;
+    matrixChanged();
+    stack().back().multiply(m);
+}
+
+void Context::translate(float x, float y, float z) {
     if (inside_) return;
-    endDraw();
-    stack().back() = stack().back() * m;
-    normalsStale_ = true;
+    matrixChanged();
+    stack().back().translate(x, y, z);
+}
+
+void Context::rotate(float degrees, float x, float y, float z) {
+    if (inside_) return;
+    if (degrees == 0) return stateChange();
+    matrixChanged();
+    stack().back().rotate(degrees, x, y, z);
 }
 
 void Context::clear(unsigned mask) {
@@ -300,8 +424,16 @@ void Context::flush() {
 void Context::shadeModel(unsigned mode) {
     if (inside_) return;
     if ((mode != GL_FLAT && mode != GL_SMOOTH) || flat_ == (mode == GL_FLAT)) return;
-    endDraw();
+    stateChange();
     flat_ = mode == GL_FLAT;
+}
+
+void Context::hint(unsigned target, unsigned mode) {
+    if (inside_ || (mode != GL_FASTEST && mode != GL_NICEST && mode != GL_DONT_CARE)) return;
+    const auto h = hints_.emplace(target, GL_DONT_CARE).first;
+    if (h->second == mode) return;
+    stateChange();
+    h->second = mode;
 }
 
 bool Context::integer(unsigned pname, int* value) {
@@ -316,51 +448,85 @@ bool Context::texturing(unsigned* name) const {
     return texture2d_ && t->second.hasImage && !mipmapped(t->second.minFilter);
 }
 
-// The blocks of the draw that ends here, each with the split its draw takes (see context.h). An
-// open block's vertices so far go on into the next draw.
-void Context::endDraw() {
-    for (const Block& b : blocks_)
-        assemble(b, runClipped_);
-    blocks_.clear();
-    run_.erase(run_.begin(),
-               run_.begin() + (inside_ ? blockStart_ : static_cast<int>(run_.size())));
-    blockStart_ = 0;
-    runClipped_ = std::any_of(run_.begin(), run_.end(), outside);
+// A state change: the vertices given since the last one are drawn, and the buffer's use of
+// attributes starts over.
+void Context::stateChange() {
+    if (stored_) flushStored();
 }
 
-// A quad becomes two triangles along one of its diagonals; a line strip its segments. Leftover
-// vertices of an unfinished quad are dropped, as GL drops them. Flat shading gives each
-// primitive the colour of its last vertex.
-void Context::assemble(const Block& b, bool clipped) {
-    Shape shape;
-    if (b.mode == GL_QUADS)
-        shape = Shape::Triangles;
-    else if (b.mode == GL_LINE_STRIP)
-        shape = Shape::Lines;
-    else
+void Context::flushStored() {
+    if (!run_.empty()) drawBuffer();
+    if (vertexSize_) startUseOver();
+    stored_ = false;
+}
+
+// The buffer is drawn in the middle of a block: that block's vertices of an unfinished quad, or
+// the last of a strip, go on at the start of the buffer after it.
+void Context::wrapBuffer() {
+    if (prims_.empty()) {
+        run_.clear();
         return;
-    const DrawVertex* v = run_.data() + b.first;
-    const int n = b.count;
+    }
+    if (inside_) prims_.back().count = static_cast<int>(run_.size()) - prims_.back().first;
+    const Batch state = prims_.back().state;
+    if (!run_.empty()) drawBuffer();
+    prims_.clear();
+    if (inside_) prims_.push_back({mode_, 0, 0, state});
+}
+
+// Draws the buffer's primitives. The vertices of an unfinished primitive are kept; the buffer's
+// room is counted on from what was drawn, and it starts anew when less than 1 KB is left.
+void Context::drawBuffer() {
+    int kept = 0;
+    if (inside_ && !prims_.empty()) {
+        const int count = prims_.back().count;
+        kept = mode_ == GL_QUADS ? count % 4 : mode_ == GL_LINE_STRIP ? std::min(1, count) : 0;
+    }
+    if (kept != static_cast<int>(run_.size()))
+        for (const Prim& p : prims_)
+            assemble(p);
+    bufferUsed_ += static_cast<long>(run_.size()) * vertexSize_ * 4;
+    if (!(kBufferBytes > bufferUsed_ + 1024)) bufferUsed_ = 0;
+    const long room = vertexSize_ ? (kBufferBytes - bufferUsed_) / (vertexSize_ * 4) : 0;
+    maxVertices_ = room > 0 ? static_cast<int>(room) - 1 : 0;
+    prims_.clear();
+    run_.erase(run_.begin(), run_.end() - kept);
+}
+
+// A quad becomes two triangles along one of its diagonals, chosen per run of the primitive's
+// vertices; a line strip its segments, separate segments themselves. Leftover vertices of an
+// unfinished quad are dropped, as GL drops them. Flat shading gives each primitive the colour of
+// its last vertex.
+void Context::assemble(const Prim& p) {
+    const Shape shape = p.mode == GL_QUADS ? Shape::Triangles : Shape::Lines;
+    if (p.mode != GL_QUADS && p.mode != GL_LINE_STRIP && p.mode != GL_LINES) return;
+    const DrawVertex* v = run_.data() + p.first;
+    const int n = p.count;
     const int first = static_cast<int>(vertices_.size());
     const auto emit = [&](int i, int provoking) {
         vertices_.push_back(v[i]);
         if (flat_) std::copy_n(v[provoking].rgba, 4, vertices_.back().rgba);
     };
-    if (shape == Shape::Triangles) {
+    if (p.mode == GL_QUADS) {
         static const int kFilled[6] = {0, 1, 2, 0, 2, 3}, kClipped[6] = {0, 1, 3, 1, 2, 3};
-        const int* split = clipped ? kClipped : kFilled;
-        for (int q = 0; q + 3 < n; q += 4)
-            for (int k = 0; k < 6; ++k)
-                emit(q + split[k], q + 3);
+        const int whole = n - n % 4;
+        for (int start = 0; start < whole; start += kRunVertices) {
+            const int end = std::min(whole, start + kRunVertices);
+            const int* split = std::any_of(v + start, v + end, outside) ? kClipped : kFilled;
+            for (int q = start; q < end; q += 4)
+                for (int k = 0; k < 6; ++k)
+                    emit(q + split[k], q + 3);
+        }
     } else {
-        for (int i = 0; i + 1 < n; ++i) {
+        const int step = p.mode == GL_LINES ? 2 : 1;
+        for (int i = 0; i + 1 < n; i += step) {
             emit(i, i + 1);
             emit(i + 1, i + 1);
         }
     }
     const int count = static_cast<int>(vertices_.size()) - first;
     if (count == 0) return;
-    Batch batch = b.state;
+    Batch batch = p.state;
     batch.shape = shape;
     batch.first = first;
     batch.count = count;
@@ -377,7 +543,7 @@ void Context::assemble(const Block& b, bool clipped) {
 }
 
 void Context::submit() {
-    endDraw();
+    stateChange();
     if (!batches_.empty()) out_.draw(vertices_, batches_);
     vertices_.clear();
     batches_.clear();

@@ -1,5 +1,5 @@
 // GL and GLU entry points of the layer over gl11::current(). GLU's perspective and camera are
-// matrices multiplied in, as GLU itself does over GL.
+// matrices multiplied in and a translation, as GLU itself does over GL.
 #include "entry.h"
 
 #include <GL/glu.h>
@@ -90,10 +90,10 @@ void GL11_ENTRY(glLoadIdentity)() {
     current().loadIdentity();
 }
 void GL11_ENTRY(glTranslatef)(GLfloat x, GLfloat y, GLfloat z) {
-    current().multMatrix(gl11::translation(x, y, z));
+    current().translate(x, y, z);
 }
 void GL11_ENTRY(glRotatef)(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-    current().multMatrix(gl11::rotation(angle, x, y, z));
+    current().rotate(angle, x, y, z);
 }
 void GL11_ENTRY(glClear)(GLbitfield mask) {
     current().clear(mask);
@@ -104,8 +104,11 @@ void GL11_ENTRY(glFlush)() {
 void GL11_ENTRY(glShadeModel)(GLenum mode) {
     current().shadeModel(mode);
 }
-// Hints leave the choice to the implementation; this one has a single way of doing everything.
-void GL11_ENTRY(glHint)(GLenum, GLenum) {}
+// Hints leave the choice to the implementation; this one has a single way of doing everything,
+// but a new hint is still a state change.
+void GL11_ENTRY(glHint)(GLenum target, GLenum mode) {
+    current().hint(target, mode);
+}
 void GL11_ENTRY(glGetIntegerv)(GLenum pname, GLint* params) {
     current().integer(pname, params);
 }
@@ -119,8 +122,9 @@ void GL11_ENTRY(gluLookAt)(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble
                            GLdouble upZ) {
     const double eye[3] = {eyeX, eyeY, eyeZ}, centre[3] = {centerX, centerY, centerZ},
                  up[3] = {upX, upY, upZ};
-    gl11::Mat4 m;
-    if (gl11::lookAt(eye, centre, up, m)) current().multMatrix(m);
+    current().multMatrix(gl11::lookAtRotation(eye, centre, up));
+    current().translate(static_cast<GLfloat>(-eyeX), static_cast<GLfloat>(-eyeY),
+                        static_cast<GLfloat>(-eyeZ));
 }
 
 } // extern "C"

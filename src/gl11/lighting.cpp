@@ -1,7 +1,7 @@
-// GL 1.1 lighting equation: emission, scene ambient and, per light, ambient, diffuse and specular.
+// GL 1.1 lighting equation: emission and scene ambient, then per light its ambient, diffuse and
+// specular terms, added in Mesa's order.
 #include "lighting.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace gl11 {
@@ -13,85 +13,99 @@ Lighting::Lighting() {
 
 namespace {
 
-bool black(const Rgba& c) {
-    return c.r == 0 && c.g == 0 && c.b == 0;
-}
-
 float clamp01(float v) {
-    return std::min(1.f, std::max(0.f, v));
+    return v > 1 ? 1 : v > 0 ? v : 0; // NaN gives 0
 }
 
 Rgba product(const Rgba& a, const Rgba& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, 1};
 }
 
+Vec3 xyz(const Vec4& v) {
+    return {v.x, v.y, v.z};
+}
+
+// a / |a| as the vertex program normalises: 1 / sqrt(|a.a|) times each (a.a is never negative).
+Vec3 unit(const Vec3& a) {
+    const float k = 1.0f / std::sqrt(dot(a, a));
+    return k * a;
+}
+
 } // namespace
 
-Shading::Shading(const Lighting& l) : shininess_(l.front.shininess) {
+bool litInEyeSpace(const Lighting& l, const Matrix& modelview) {
+    for (const Light& light : l.lights)
+        if (light.on && light.position.w != 0) return true;
+    return !modelview.lengthPreserving();
+}
+
+Shading::Shading(const Lighting& l, const Matrix* objectSpace) : shininess_(l.front.shininess) {
     const Material& m = l.front;
-    base_ = {m.emission.r + l.sceneAmbient.r * m.ambient.r,
-             m.emission.g + l.sceneAmbient.g * m.ambient.g,
-             m.emission.b + l.sceneAmbient.b * m.ambient.b, clamp01(m.diffuse.a)};
+    base_ = {l.sceneAmbient.r * m.ambient.r + m.emission.r,
+             l.sceneAmbient.g * m.ambient.g + m.emission.g,
+             l.sceneAmbient.b * m.ambient.b + m.emission.b, clamp01(m.diffuse.a)};
+    // The viewer's direction, (0, 0, 1) in eye space, as the half-way vectors take it.
+    Vec3 eyeZ{0, 0, 1};
+    if (objectSpace) {
+        const float* mv = objectSpace->values().m;
+        eyeZ = {mv[2], mv[6], mv[10]};
+    }
     for (int i = 0; i < kLights; ++i) {
         const Light& light = l.lights[i];
         if (!light.on) continue;
-        const Rgba ambient = product(light.ambient, m.ambient);
-        base_.r += ambient.r, base_.g += ambient.g, base_.b += ambient.b;
-        const Vec4& p = light.position;
+        Vec4 p = light.position;
+        if (objectSpace) p = objectSpace->inverse() * p;
         Lamp& lamp = lamps_[count_++];
-        lamp.bit = 1u << i;
+        lamp.index = i;
         lamp.directional = p.w == 0;
-        lamp.where =
-            lamp.directional ? normalised({p.x, p.y, p.z}) : Vec3{p.x / p.w, p.y / p.w, p.z / p.w};
+        if (lamp.directional) {
+            lamp.where = normalised(xyz(p));
+            const Vec3 h = lamp.where;
+            lamp.half = normalised({h.x + eyeZ.x, h.y + eyeZ.y, h.z + eyeZ.z});
+        } else {
+            lamp.where = (1.0f / p.w) * xyz(p);
+        }
+        lamp.ambient = product(light.ambient, m.ambient);
         lamp.diffuse = product(light.diffuse, m.diffuse);
         lamp.specular = product(light.specular, m.specular);
-        lamp.shiny = !black(lamp.specular);
     }
 }
 
-// Unit vector from the vertex to the light.
-Vec3 Shading::towards(const Lamp& lamp, const Vec3& eye) const {
-    return lamp.directional ? lamp.where : normalised(lamp.where - eye);
-}
-
-Rgba Shading::colour(const Vec3& eye, const Vec3& n, unsigned flip) const {
+// Per light: the ambient, then n.L times the diffuse, then the specular, each added to the sum so
+// far. n.L > 0 decides the specular term.
+Rgba Shading::colour(const Vec3& position, const Vec3& n, float* nl) const {
     float r = base_.r, g = base_.g, b = base_.b;
     for (int i = 0; i < count_; ++i) {
         const Lamp& lamp = lamps_[i];
-        const Vec3 vp = towards(lamp, eye);
-        const float nl = dot(n, vp);
-        if (nl > 0) {
-            r += nl * lamp.diffuse.r;
-            g += nl * lamp.diffuse.g;
-            b += nl * lamp.diffuse.b;
+        const Vec3 vp = lamp.directional ? lamp.where : unit(lamp.where - position);
+        const float d = dot(n, vp);
+        if (nl) nl[lamp.index] = d;
+        r = lamp.ambient.r + r;
+        g = lamp.ambient.g + g;
+        b = lamp.ambient.b + b;
+        // Where n.L is not positive the diffuse term adds 0 and the specular none: nothing.
+        if (!(d > 0)) continue;
+        r = d * lamp.diffuse.r + r;
+        g = d * lamp.diffuse.g + g;
+        b = d * lamp.diffuse.b + b;
+        if (shininess_ == 0) {
+            r = lamp.specular.r + r; // 1 times the specular: the same bits
+            g = lamp.specular.g + g;
+            b = lamp.specular.b + b;
+            continue;
         }
-        if (!lamp.shiny || (nl > 0) == ((flip & lamp.bit) != 0)) continue;
-        float s = 1;
-        if (shininess_ != 0) {
-            const Vec3 h = normalised(vp + Vec3{0, 0, 1});
-            s = std::pow(std::max(dot(n, h), 0.f), shininess_);
-        }
-        r += s * lamp.specular.r;
-        g += s * lamp.specular.g;
-        b += s * lamp.specular.b;
+        const Vec3 h = lamp.directional ? lamp.half : unit({vp.x, vp.y, vp.z + 1});
+        const float nh = dot(n, h);
+        const float s = std::pow(nh > 0 ? nh : 0, shininess_);
+        r = s * lamp.specular.r + r;
+        g = s * lamp.specular.g + g;
+        b = s * lamp.specular.b + b;
     }
     return {clamp01(r), clamp01(g), clamp01(b), base_.a};
 }
 
-unsigned Shading::knifeEdges(const Vec3& eye, const Vec3& n, float eps) const {
-    unsigned edges = 0;
-    for (int i = 0; i < count_; ++i)
-        if (lamps_[i].shiny && std::fabs(dot(n, towards(lamps_[i], eye))) <= eps)
-            edges |= lamps_[i].bit;
-    return edges;
-}
-
-Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n, unsigned flip) {
-    return Shading(l).colour(eye, n, flip);
-}
-
-unsigned knifeEdges(const Lighting& l, const Vec3& eye, const Vec3& n, float eps) {
-    return Shading(l).knifeEdges(eye, n, eps);
+Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n) {
+    return Shading(l).colour(eye, n);
 }
 
 } // namespace gl11

@@ -1,6 +1,9 @@
-// GL 1.1 per-vertex lighting in eye space, no GL here. One-sided: the front material lights both
-// faces with the normal as given. The viewer is at infinity (local viewer off); lights have no
-// attenuation and no spot cone. Colours are RGBA in [0, 1].
+// GL 1.1 per-vertex lighting, no GL here, computed as Mesa's fixed-function vertex program
+// computes it on llvmpipe: the same float operations in the same order, so that where a light
+// lies in a surface's plane and n.L is a rounding residue, its sign (and with it the specular
+// term) comes out as Mesa's does. One-sided: the front material lights both faces with the normal
+// as given. The viewer is at infinity (local viewer off); lights have no attenuation and no spot
+// cone. Colours are RGBA in [0, 1].
 #pragma once
 #include "math3d.h"
 
@@ -36,40 +39,41 @@ struct Lighting {
     Lighting();
 };
 
-// A Lighting worked out once for shading many vertices: the light and material products, the
-// ambient sum, the unit direction of each directional light.
+// Whether Mesa lights in eye space under this (settled) modelview: when a light that is on is
+// positional, or the modelview does more than turn and move. Otherwise it lights in the
+// modelview's object space, with the normals as given and the lights' directions taken back
+// through its inverse.
+bool litInEyeSpace(const Lighting& l, const Matrix& modelview);
+
+// A Lighting worked out once for shading many vertices: the material and light products, each
+// light's position or unit direction in the space the vertices are lit in.
 class Shading {
   public:
-    explicit Shading(const Lighting& l);
+    // In eye space, or, given the settled modelview, in its object space.
+    explicit Shading(const Lighting& l, const Matrix* objectSpace = nullptr);
 
-    // The lit colour, clamped, of a vertex at eye position `eye` with eye-space normal `n`. A
-    // light's specular term counts where n.L > 0 (L the unit vector to the light), as
-    // (n.H)^shininess with H the half-way vector, 1 when shininess is 0; for the lights whose bit
-    // is set in `flip` that decision is reversed. Alpha is the diffuse material's.
-    Rgba colour(const Vec3& eye, const Vec3& n, unsigned flip = 0) const;
-
-    // The lights (bit i for light i) that are on, have a specular product that is not black, and
-    // meet this vertex with |n.L| <= eps: there the specular decision is a matter of rounding.
-    unsigned knifeEdges(const Vec3& eye, const Vec3& n, float eps) const;
+    // The lit colour, clamped, of a vertex at `position` with normal `n`, both in the shading's
+    // space. A light's specular term counts where n.L > 0 (L the unit vector to the light), as
+    // (n.H)^shininess with H the half-way vector, 1 when shininess is 0. Alpha is the diffuse
+    // material's. With `nl`, nl[i] gets n.L of each light i that is on.
+    Rgba colour(const Vec3& position, const Vec3& n, float* nl = nullptr) const;
 
   private:
     struct Lamp {
-        unsigned bit;
+        int index;
         bool directional;
         Vec3 where; // the position, or the unit direction towards a directional light
-        Rgba diffuse, specular;
-        bool shiny; // a specular product that is not black
+        Vec3 half;  // a directional light's half-way vector
+        Rgba ambient, diffuse, specular;
     };
-    Vec3 towards(const Lamp& lamp, const Vec3& eye) const;
 
-    Rgba base_; // emission and every ambient term
+    Rgba base_; // emission and the scene's ambient
     float shininess_;
     Lamp lamps_[kLights];
     int count_ = 0;
 };
 
-// Shading(l).colour(eye, n, flip) and Shading(l).knifeEdges(eye, n, eps), for a single vertex.
-Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n, unsigned flip = 0);
-unsigned knifeEdges(const Lighting& l, const Vec3& eye, const Vec3& n, float eps);
+// Shading(l).colour(eye, n), for a single vertex lit in eye space.
+Rgba shade(const Lighting& l, const Vec3& eye, const Vec3& n);
 
 } // namespace gl11

@@ -296,10 +296,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gl11_redraw() {
 extern "C" EMSCRIPTEN_KEEPALIVE void gl11_hold(int on) {
     webgl().hold(on != 0);
 }
-
-// For the page: draws of the frames to come reverse the specular decision at the vertices where
-// it is a matter of rounding (gl11::Context::flipKnifeEdges), so that two draws of one frame show
-// which pixels depend on it.
-extern "C" EMSCRIPTEN_KEEPALIVE void gl11_flipKnifeEdges(int on) {
-    gl11::current().flipKnifeEdges(on != 0);
-}

@@ -71,20 +71,28 @@ struct Between {
 
 const float kGrey[4] = {0.5f, 0.5f, 0.5f, 1}, kRed[4] = {1, 0, 0, 1};
 
-// What may come between two blocks without ending the draw, as Mesa's own draws do.
+// What may come between two blocks without ending the draw, as Mesa's own draws do: attributes
+// the buffer's vertices already carry (the first block gives a normal, texture coordinates and a
+// diffuse colour) and calls that change no state do not; a new attribute or state does.
 const Between kBetween[] = {
     {"nothing", [](Context&) {}, true},
     {"a normal", [](Context& g) { g.normal(0, 1, 0); }, true},
     {"a texture coordinate", [](Context& g) { g.texCoord(0.5f, 0.5f); }, true},
+    {"a material colour in use", [](Context& g) { g.material(GL_FRONT, GL_DIFFUSE, kRed); }, true},
     {"a push and a pop", [](Context& g) { g.pushMatrix(), g.popMatrix(); }, true},
+    {"the identity multiplied in", [](Context& g) { g.multMatrix(Mat4::identity()); }, true},
+    {"the matrix mode", [](Context& g) { g.matrixMode(GL_PROJECTION); }, true},
+    {"the unpack alignment", [](Context& g) { g.pixelStore(GL_UNPACK_ALIGNMENT, 1); }, true},
     {"a cap already on", [](Context& g) { g.enable(GL_LIGHTING, true); }, true},
     {"the bound texture again", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 0); }, true},
     {"a light's colour again", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kGrey); }, true},
-    {"the same material", [](Context& g) { g.material(GL_FRONT, GL_DIFFUSE, kGrey); }, false},
-    {"a translation by nothing", [](Context& g) { g.multMatrix(translation(0, 0, 0)); }, false},
+    {"a material colour not in use", [](Context& g) { g.material(GL_FRONT, GL_EMISSION, kRed); },
+     false},
+    {"a translation by nothing", [](Context& g) { g.translate(0, 0, 0); }, false},
     {"a cap turned on", [](Context& g) { g.enable(GL_DEPTH_TEST, true); }, false},
     {"another texture", [](Context& g) { g.bindTexture(GL_TEXTURE_2D, 7); }, false},
     {"a new light colour", [](Context& g) { g.light(GL_LIGHT1, GL_DIFFUSE, kRed); }, false},
+    {"a new hint", [](Context& g) { g.hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); }, false},
 };
 
 // A quad inside the view drawn with one that reaches outside: in one draw it takes the clipped
@@ -95,15 +103,17 @@ TEST_F(gl11_context, ADrawReachingOutsideTheViewSplitsAllItsQuadsAlongV1V3) {
         Capture fresh;
         Context g(fresh);
         g.enable(GL_LIGHTING, true);
-        g.material(GL_FRONT, GL_DIFFUSE, kGrey);
         g.light(GL_LIGHT1, GL_DIFFUSE, kGrey);
         g.begin(GL_QUADS);
+        g.material(GL_FRONT, GL_DIFFUSE, kGrey);
+        g.normal(0, 0, 1);
         for (int i = 0; i < 4; ++i) {
             g.texCoord(static_cast<float>(i), 0);
             g.vertex(i / 10.f, 0, 0);
         }
         g.end();
         c.call(g);
+        g.matrixMode(GL_MODELVIEW);
         g.begin(GL_QUADS);
         for (int i = 0; i < 4; ++i)
             g.vertex(i == 2 ? 5.f : 0.f, 0, 0);
@@ -115,6 +125,24 @@ TEST_F(gl11_context, ADrawReachingOutsideTheViewSplitsAllItsQuadsAlongV1V3) {
         EXPECT_EQ(first, c.sameDraw ? (std::vector<int>{0, 1, 3, 1, 2, 3})
                                     : (std::vector<int>{0, 1, 2, 0, 2, 3}));
     }
+}
+
+// A primitive longer than a run: each run of 4096 vertices takes its own split.
+TEST_F(gl11_context, EachRunOfAQuadPrimitiveTakesItsOwnSplit) {
+    gl.begin(GL_QUADS);
+    for (int i = 0; i < 4100; ++i) {
+        gl.texCoord(static_cast<float>(i % 4), 0);
+        gl.vertex(i == 4098 ? 5.f : 0.f, 0, 0);
+    }
+    gl.end();
+    const Event& e = drawn();
+    std::vector<int> firstRun(e.vertices.size() > 6 ? 6 : 0), lastQuad(6);
+    for (int k = 0; k < 6; ++k) {
+        firstRun[k] = static_cast<int>(e.vertices[k].st[0]);
+        lastQuad[k] = static_cast<int>(e.vertices[e.vertices.size() - 6 + k].st[0]);
+    }
+    EXPECT_EQ(firstRun, (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(lastQuad, (std::vector<int>{0, 1, 3, 1, 2, 3}));
 }
 
 TEST_F(gl11_context, LineStripsBecomeTheirSegments) {
@@ -172,9 +200,9 @@ TEST_F(gl11_context, VerticesGoThroughModelviewThenProjection) {
     ASSERT_TRUE(perspective(90, 1, 1, 10, p));
     gl.multMatrix(p);
     gl.matrixMode(GL_MODELVIEW);
-    gl.multMatrix(translation(0, 0, -2));
+    gl.translate(0, 0, -2);
     gl.pushMatrix();
-    gl.multMatrix(translation(1, 0, 0));
+    gl.translate(1, 0, 0);
     gl.popMatrix(); // back to the translation by -2 alone
     gl.begin(GL_LINE_STRIP);
     gl.vertex(1, 1, 0);
@@ -192,7 +220,7 @@ TEST_F(gl11_context, VerticesGoThroughModelviewThenProjection) {
 TEST_F(gl11_context, LightPositionTakesTheModelviewOfItsCall) {
     gl.enable(GL_LIGHTING, true);
     gl.enable(GL_LIGHT0, true);
-    gl.multMatrix(rotation(180, 0, 1, 0));
+    gl.rotate(180, 0, 1, 0);
     const float towardsPlusZ[4] = {0, 0, 1, 0};
     gl.light(GL_LIGHT0, GL_POSITION, towardsPlusZ); // in the eye: towards -z
     gl.loadIdentity();
@@ -336,16 +364,16 @@ TEST_F(gl11_context, BatchesSplitWhereTheStateChanges) {
 TEST_F(gl11_context, CallsGlRefusesChangeNothing) {
     gl.begin(GL_LINE_STRIP);
     gl.vertex(0, 0, 0);
-    gl.multMatrix(translation(5, 0, 0)); // not allowed inside glBegin/glEnd
+    gl.translate(5, 0, 0); // not allowed inside glBegin/glEnd
     gl.vertex(1, 0, 0);
     gl.end();
     for (int i = 0; i < 40; ++i)
         gl.pushMatrix(); // 31 succeed, the stack is full at 32
-    gl.multMatrix(translation(0, 7, 0));
+    gl.translate(0, 7, 0);
     for (int i = 0; i < 40; ++i)
         gl.popMatrix();        // down to the bottom matrix, which stays
     gl.matrixMode(GL_TEXTURE); // not kept: still the modelview
-    gl.multMatrix(translation(0, 0, 3));
+    gl.translate(0, 0, 3);
     block(GL_TRIANGLES, 3); // not a mode the layer draws
     gl.begin(GL_LINE_STRIP);
     gl.vertex(0, 0, 0);
@@ -357,27 +385,4 @@ TEST_F(gl11_context, CallsGlRefusesChangeNothing) {
     EXPECT_EQ(e.vertices[1].clip[0], 1);
     EXPECT_EQ(e.vertices[1].clip[1], 0);
     EXPECT_EQ(e.vertices[2].clip[2], 3);
-}
-
-TEST_F(gl11_context, FlippingKnifeEdgesReversesOnlyTheirSpecular) {
-    gl.enable(GL_LIGHTING, true);
-    gl.enable(GL_LIGHT0, true);
-    const float lamp[4] = {6, 3, -9, 1}, white[4] = {1, 1, 1, 1};
-    gl.light(GL_LIGHT0, GL_POSITION, lamp);
-    gl.material(GL_FRONT, GL_SPECULAR, white);
-    const auto ceiling = [&](bool flip) {
-        gl.flipKnifeEdges(flip);
-        gl.normal(0, -1, 0);
-        gl.begin(GL_LINE_STRIP);
-        gl.vertex(2, 3, -4);    // in the lamp's plane
-        gl.vertex(2, 2.5f, -4); // below it: lit from the front
-        gl.end();
-        const Event& e = drawn();
-        return std::vector<float>{e.vertices[0].rgba[0], e.vertices[1].rgba[0]};
-    };
-    const std::vector<float> plain = ceiling(false), flipped = ceiling(true);
-    // ambient alone one way, ambient and the full specular (clamped) the other
-    EXPECT_FLOAT_EQ(std::min(plain[0], flipped[0]), 0.2f * 0.2f);
-    EXPECT_FLOAT_EQ(std::max(plain[0], flipped[0]), 1);
-    EXPECT_EQ(flipped[1], plain[1]);
 }

@@ -45,12 +45,15 @@ std::vector<FbPrim> parseFeedback(const float* b, int n) {
 }
 
 Expected expect(const gl11::Context::Lit& v, const gl11::Lighting& l) {
-    Expected e{v.clip, {v.colour}};
+    Expected e{v.clip, v.colour, false};
     if (!v.lit) return e;
-    const unsigned edges = gl11::knifeEdges(l, v.eye, v.normal, gl11::kKnifeEdge);
-    // Every non-empty subset of the knife-edge lights, as a flip mask.
-    for (unsigned s = edges; s != 0; s = (s - 1) & edges)
-        e.colours.push_back(gl11::shade(l, v.eye, v.normal, s));
+    for (int i = 0; i < gl11::kLights; ++i) {
+        const gl11::Light& light = l.lights[i];
+        const gl11::Rgba& m = l.front.specular;
+        const bool shiny = light.specular.r * m.r != 0 || light.specular.g * m.g != 0 ||
+                           light.specular.b * m.b != 0;
+        if (light.on && shiny && std::fabs(v.nl[i]) <= kKnifeEdge) e.knifeEdge = true;
+    }
     return e;
 }
 
@@ -62,13 +65,10 @@ Rgba lerp(const Rgba& a, const Rgba& b, float t) {
 }
 
 Expected between(const Expected& a, const Expected& b, float t) {
-    Expected m{{a.clip.x + t * (b.clip.x - a.clip.x), a.clip.y + t * (b.clip.y - a.clip.y),
-                a.clip.z + t * (b.clip.z - a.clip.z), a.clip.w + t * (b.clip.w - a.clip.w)},
-               {}};
-    for (const Rgba& ca : a.colours)
-        for (const Rgba& cb : b.colours)
-            m.colours.push_back(lerp(ca, cb, t));
-    return m;
+    return {{a.clip.x + t * (b.clip.x - a.clip.x), a.clip.y + t * (b.clip.y - a.clip.y),
+             a.clip.z + t * (b.clip.z - a.clip.z), a.clip.w + t * (b.clip.w - a.clip.w)},
+            lerp(a.colour, b.colour, t),
+            a.knifeEdge || b.knifeEdge};
 }
 
 // Signed distance inside clip plane k: w - x, w + x, w - y, w + y, w - z, w + z.
@@ -134,10 +134,10 @@ Window toWindow(const Vec4& c, int width, int height) {
 }
 
 template <class P> std::string describe(const P& p) {
-    char s[160];
-    std::snprintf(s, sizeof s, "%s at (%.3f, %.3f, %.6f) rgba %.4f %.4f %.4f %.4f",
-                  p.line ? "line vertex" : "vertex", p.x, p.y, p.z, p.colours[0].r, p.colours[0].g,
-                  p.colours[0].b, p.colours[0].a);
+    char s[180];
+    std::snprintf(s, sizeof s, "%s%s at (%.3f, %.3f, %.6f) rgba %.4f %.4f %.4f %.4f",
+                  p.line ? "line vertex" : "vertex", p.knifeEdge ? " at a knife edge" : "", p.x,
+                  p.y, p.z, p.colour.r, p.colour.g, p.colour.b, p.colour.a);
     return s;
 }
 
@@ -145,39 +145,33 @@ template <class P> std::string describe(const P& p) {
 
 namespace {
 
-// One distinct vertex of a frame: its kind of primitive, window position, acceptable colours.
+// One distinct vertex of a frame: its kind of primitive, window position, colour.
 struct Point {
     bool line;
     float x, y, z;
-    std::vector<Rgba> colours;
+    Rgba colour;
+    bool knifeEdge;
 };
-
-bool sameColours(const std::vector<Rgba>& a, const std::vector<Rgba>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (colourDistance(a[i], b[i]) != 0) return false;
-    return true;
-}
 
 // Points on a grid of one-pixel cells, each point kept once.
 class Points {
   public:
-    void add(Point p) {
+    void add(const Point& p) {
         auto& cell = cells_[key(cellOf(p.x), cellOf(p.y))];
         for (const Point& q : cell)
             if (q.line == p.line && q.x == p.x && q.y == p.y && q.z == p.z &&
-                sameColours(q.colours, p.colours))
+                colourDistance(q.colour, p.colour) == 0)
                 return;
-        cell.push_back(std::move(p));
+        cell.push_back(p);
     }
     template <class F> void each(F f) const {
         for (const auto& cell : cells_)
             for (const Point& p : cell.second)
                 f(p);
     }
-    // The point of the same kind within kPixels and kDepth of p whose colours come closest to
-    // one of p's; null if none is that near. `decision` gets the index of its colour that did.
-    const Point* nearest(const Point& p, double* colour, std::size_t* decision) const {
+    // The point of the same kind within kPixels and kDepth of p whose colour comes closest to
+    // p's; null if none is that near.
+    const Point* nearest(const Point& p, double* colour) const {
         const Point* best = nullptr;
         *colour = 1e30;
         for (int dx = -1; dx <= 1; ++dx)
@@ -188,11 +182,8 @@ class Points {
                     if (q.line != p.line || std::hypot(q.x - p.x, q.y - p.y) > kPixels ||
                         std::fabs(q.z - p.z) > kDepth)
                         continue;
-                    for (const Rgba& a : p.colours)
-                        for (std::size_t k = 0; k < q.colours.size(); ++k) {
-                            const double d = colourDistance(a, q.colours[k]);
-                            if (d < *colour) *colour = d, best = &q, *decision = k;
-                        }
+                    const double d = colourDistance(p.colour, q.colour);
+                    if (d < *colour) *colour = d, best = &q;
                 }
             }
         return best;
@@ -216,31 +207,28 @@ void compare(const std::vector<FbPrim>& mesa, const std::vector<ExpectedPrim>& l
     Points theirs, ours;
     for (const FbPrim& p : mesa)
         for (const FbVertex& v : p.v)
-            theirs.add({p.line, v.x, v.y, v.z, {v.colour}});
+            theirs.add({p.line, v.x, v.y, v.z, v.colour, false});
     for (const ExpectedPrim& p : layer)
         for (const Expected& v : p.v) {
             const Window w = toWindow(v.clip, width, height);
-            ours.add({p.line, w.x, w.y, w.z, v.colours});
+            ours.add({p.line, w.x, w.y, w.z, v.colour, v.knifeEdge});
         }
     // Every vertex Mesa gave must be one of the layer's...
     theirs.each([&](const Point& m) {
         double colour;
-        std::size_t decision = 0;
-        const Point* l = ours.nearest(m, &colour, &decision);
+        const Point* l = ours.nearest(m, &colour);
         ++t.vertices;
         if (!l) return fault(describe(m) + ": the layer has no vertex there");
-        if (l->colours.size() > 1) ++t.knifeEdge;
-        if (decision > 0) ++t.otherDecision;
         t.worstColour = std::max(t.worstColour, colour);
+        if (l->knifeEdge) ++t.knifeEdge, t.knifeEdgeLit += colour <= kColour;
         if (colour > kColour)
-            fault(describe(m) + ": the layer's colour there differs by " +
+            fault(describe(*l) + ": Mesa's colour there differs by " +
                   std::to_string(colour * 255) + " of 255");
     });
     // ... and every vertex of the layer one of Mesa's.
     ours.each([&](const Point& l) {
         double colour;
-        std::size_t decision = 0;
-        if (!theirs.nearest(l, &colour, &decision) || colour > kColour)
+        if (!theirs.nearest(l, &colour) || colour > kColour)
             fault(describe(l) + ": the layer's vertex is not among Mesa's");
     });
 }

@@ -22,16 +22,17 @@ struct FbPrim {
 // Parses `n` values of a GL_3D_COLOR feedback buffer; throws on a token it does not know.
 std::vector<FbPrim> parseFeedback(const float* buffer, int n);
 
-// One vertex of the layer, with every colour GL could give it: more than one where a light's
-// specular decision is a matter of rounding (gl11::knifeEdges), or for a vertex made by clipping
-// between such vertices.
+// One vertex of the layer: its clip position and colour, and whether it is at a knife edge: a
+// light with a specular product meets it with |n.L| <= kKnifeEdge, so that its specular term
+// hangs on the sign of a rounding residue (or it is made by clipping next to such a vertex).
 struct Expected {
     gl11::Vec4 clip;
-    std::vector<gl11::Rgba> colours;
+    gl11::Rgba colour;
+    bool knifeEdge;
 };
 
-// The colours of one vertex the layer lit: its own, then those with each combination of its
-// knife-edge lights' specular decisions reversed.
+constexpr float kKnifeEdge = 1e-4f;
+
 Expected expect(const gl11::Context::Lit& v, const gl11::Lighting& l);
 
 struct ExpectedPrim {
@@ -46,8 +47,8 @@ std::vector<ExpectedPrim> feedbackOf(unsigned mode, const std::vector<Expected>&
 
 struct Tally {
     long vertices = 0;      // distinct vertices of Mesa's compared
-    long knifeEdge = 0;     // of which had more than one acceptable colour
-    long otherDecision = 0; // of which Mesa took another decision than the layer's own
+    long knifeEdge = 0;     // of which at a knife edge
+    long knifeEdgeLit = 0;  // of which lit as Mesa lit them (within kColour)
     double worstColour = 0; // largest colour difference of a compared vertex, 0 to 1
     std::vector<std::string> faults;
 };
@@ -58,8 +59,8 @@ constexpr double kPixels = 0.01, kDepth = 1e-5, kColour = 1.0 / 255 + 1e-6;
 
 // Compares one frame vertex by vertex, as sets of distinct vertices of lines and of polygons
 // (Mesa hands a clipped polygon on as a fan of triangles, so primitives need not pair up): each
-// vertex Mesa gave has a layer vertex of the same kind within kPixels and kDepth whose colour,
-// one of its acceptable ones, is within kColour; and each layer vertex has such a Mesa vertex.
+// vertex Mesa gave has a layer vertex of the same kind within kPixels and kDepth whose colour is
+// within kColour; and each layer vertex has such a Mesa vertex.
 // `where` names the frame in faults.
 void compare(const std::vector<FbPrim>& mesa, const std::vector<ExpectedPrim>& layer, int width,
              int height, const std::string& where, Tally& t);

@@ -1,5 +1,4 @@
-// The layer's lighting equation on hand-worked cases, and the vertices where a light's specular
-// term is decided by rounding.
+// The layer's lighting equation on hand-worked cases, in eye space and in object space.
 #include "lighting.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@ struct Case {
     Vec4 light;
     Vec3 eye, normal;
     float shininess;
-    unsigned flip;
     Rgba want;
 };
 
@@ -32,19 +30,12 @@ const float kC = 0.8660254f;   // cos 30
 
 // red = 0.2 * 0.2 (scene ambient) + (n.L) * 0.2 + specular 0.1; green and blue alike.
 const Case kCases[] = {
-    {"facing the light", kFront, {0, 0, -5}, {0, 0, 1}, 0, 0, {0.34f, 0.46f, 0.22f, 0.5f}},
-    {"facing away: ambient only",
-     kFront,
-     {0, 0, -5},
-     {0, 0, -1},
-     0,
-     0,
-     {0.04f, 0.06f, 0.02f, 0.5f}},
+    {"facing the light", kFront, {0, 0, -5}, {0, 0, 1}, 0, {0.34f, 0.46f, 0.22f, 0.5f}},
+    {"facing away: ambient only", kFront, {0, 0, -5}, {0, 0, -1}, 0, {0.04f, 0.06f, 0.02f, 0.5f}},
     {"at 60 degrees: half the diffuse, all the specular",
      kFront,
      {1, 2, -5},
      {kC, 0, 0.5f},
-     0,
      0,
      {0.24f, 0.31f, 0.17f, 0.5f}},
     {"shininess 10: (n.H)^10 with H along z",
@@ -52,13 +43,11 @@ const Case kCases[] = {
      {0, 0, -5},
      {kC, 0, 0.5f},
      10,
-     0,
      {0.1400977f, 0.2100977f, 0.0700977f, 0.5f}},
     {"positional light: L from the vertex",
      {0, 0, 5, 1},
      {3, 0, 1},
      {0, 0, 1},
-     0,
      0,
      {0.30f, 0.40f, 0.20f, 0.5f}},
     {"positional light with w = 2",
@@ -66,21 +55,11 @@ const Case kCases[] = {
      {3, 0, 1},
      {0, 0, 1},
      0,
-     0,
      {0.30f, 0.40f, 0.20f, 0.5f}},
-    {"flipped: facing, no specular",
-     kFront,
-     {0, 0, -5},
-     {0, 0, 1},
-     0,
-     1,
-     {0.24f, 0.36f, 0.12f, 0.5f}},
-    {"flipped: away, specular", kFront, {0, 0, -5}, {0, 0, -1}, 0, 1, {0.14f, 0.16f, 0.12f, 0.5f}},
     {"the normal is used as given, not renormalised",
      kFront,
      {0, 0, -5},
      {0, 0, 2},
-     0,
      0,
      {0.54f, 0.76f, 0.32f, 0.5f}},
 };
@@ -99,7 +78,7 @@ TEST(gl11_lighting, LitColourOfOneLight) {
         SCOPED_TRACE(c.what);
         Lighting l = oneLight(c.light);
         l.front.shininess = c.shininess;
-        expectColour(shade(l, c.eye, c.normal, c.flip), c.want);
+        expectColour(shade(l, c.eye, c.normal), c.want);
     }
 }
 
@@ -125,14 +104,30 @@ TEST(gl11_lighting, LightsAddUp) {
     expectColour(shade(l, {0, 0, -5}, {0, 0, 1}), {0.34f, 0.46f, 0.22f, 0.5f});
 }
 
-TEST(gl11_lighting, KnifeEdgesAreTheLightsInTheSurfacePlane) {
-    // A ceiling at y = 3 facing down, lit by a lamp in its plane: n.L is 0.
-    Lighting l = oneLight({6, 3, -9, 1});
-    const Vec3 down{0, -1, 0};
-    EXPECT_EQ(knifeEdges(l, {2, 3, -4}, down, 1e-4f), 1u);
-    EXPECT_EQ(knifeEdges(l, {2, 2.9f, -4}, down, 1e-4f), 0u);
-    l.lights[5] = l.lights[0];
-    EXPECT_EQ(knifeEdges(l, {2, 3, -4}, down, 1e-4f), 0x21u);
-    l.front.specular = {0, 0, 0, 1}; // no specular to decide
-    EXPECT_EQ(knifeEdges(l, {2, 3, -4}, down, 1e-4f), 0u);
+// With only directional lights and a modelview that turns and moves, the vertices are lit in the
+// modelview's object space, with the same colours: the lights are taken back, not the normals
+// forward.
+TEST(gl11_lighting, ObjectSpaceLightsAsEyeSpaceDoes) {
+    Lighting l = oneLight({0.3f, 0.5f, 0.8f, 0});
+    l.lights[2] = l.lights[0];
+    l.lights[2].position = {-1, 0.2f, 0.1f, 0};
+    Matrix m;
+    m.rotate(40, 1, 1, 0);
+    m.translate(0.5f, -2, 1);
+    m.settle();
+    ASSERT_FALSE(litInEyeSpace(l, m));
+    const Vec3 n{0.48f, 0.6f, 0.64f}, p{1, 2, 3};
+    const Vec4 e = m.values() * Vec4{p.x, p.y, p.z, 1};
+    expectColour(Shading(l, &m).colour(p, n), shade(l, {e.x, e.y, e.z}, normalMatrix(m) * n));
+
+    Mat4 stretch = Mat4::identity();
+    stretch.m[0] = 2;
+    Matrix stretched = m;
+    stretched.multiply(stretch);
+    stretched.settle();
+    EXPECT_TRUE(litInEyeSpace(l, stretched));
+    l.lights[2].position.w = 1;
+    EXPECT_TRUE(litInEyeSpace(l, m));
+    l.lights[2].on = false;
+    EXPECT_FALSE(litInEyeSpace(l, m));
 }

@@ -1,7 +1,12 @@
 // The layer's transforms: glRotatef, gluPerspective, gluLookAt and the normal matrix, by what
-// they do to points and directions.
+// they do to points and directions, the inverse each kind of matrix gets, and the sine and
+// cosine the browser's build computes.
 #include "math3d.h"
+#include "trig.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace gl11;
@@ -17,6 +22,21 @@ void expectNear(const Vec4& got, const Vec4& want, float tol = 1e-6f) {
     EXPECT_NEAR(got.y, want.y, tol);
     EXPECT_NEAR(got.z, want.z, tol);
     EXPECT_NEAR(got.w, want.w, tol);
+}
+
+Matrix turned(float degrees, float x, float y, float z) {
+    Matrix m;
+    m.rotate(degrees, x, y, z);
+    return m;
+}
+
+// The camera of gluLookAt, as the entry point builds it.
+Matrix camera(const double eye[3], const double centre[3], const double up[3]) {
+    Matrix m;
+    m.multiply(lookAtRotation(eye, centre, up));
+    m.translate(static_cast<float>(-eye[0]), static_cast<float>(-eye[1]),
+                static_cast<float>(-eye[2]));
+    return m;
 }
 
 struct Turn {
@@ -41,12 +61,13 @@ const Turn kTurns[] = {
 TEST(gl11_math, RotationTurnsCounterClockwiseAboutItsAxis) {
     for (const Turn& t : kTurns) {
         SCOPED_TRACE(t.what);
-        expectNear(rotation(t.degrees, t.axis[0], t.axis[1], t.axis[2]) * t.in, t.out, 2e-6f);
+        expectNear(turned(t.degrees, t.axis[0], t.axis[1], t.axis[2]).values() * t.in, t.out,
+                   2e-6f);
     }
 }
 
 TEST(gl11_math, RotationAboutAnAxisKeepsThatAxisExact) {
-    const Mat4 r = rotation(37.5f, 0, 1, 0);
+    const Mat4 r = turned(37.5f, 0, 1, 0).values();
     EXPECT_EQ(r.m[5], 1.f);
     for (int i : {1, 4, 6, 9, 3, 7, 11, 12, 13, 14})
         EXPECT_EQ(r.m[i], 0.f) << i;
@@ -75,19 +96,20 @@ TEST(gl11_math, PerspectiveRefusesWhatGluRefuses) {
 
 TEST(gl11_math, LookAtPutsTheEyeAtTheOriginLookingDownMinusZ) {
     const double eye[3] = {5, 0, 0}, centre[3] = {0, 0, 0}, up[3] = {0, 3, 0};
-    Mat4 v;
-    ASSERT_TRUE(lookAt(eye, centre, up, v));
+    const Mat4 v = camera(eye, centre, up).values();
     expectNear(v * point(5, 0, 0), point(0, 0, 0));
     expectNear(v * point(0, 0, 0), point(0, 0, -5));
     expectNear(v * point(5, 1, 0), point(0, 1, 0));  // up stays up
     expectNear(v * point(5, 0, -1), point(1, 0, 0)); // looking along -x, -z is to the right
 }
 
-TEST(gl11_math, LookAtRefusesAnUpAlongTheLineOfSight) {
+// GLU does not refuse an up along the line of sight: its side and up rows come out zero.
+TEST(gl11_math, LookAtAlongUpLeavesNoSideDirection) {
     const double eye[3] = {0, 4, 0}, centre[3] = {0, 0, 0}, up[3] = {0, 1, 0};
-    Mat4 v = Mat4::identity();
-    EXPECT_FALSE(lookAt(eye, centre, up, v));
-    EXPECT_EQ(v.m[13], 0.f);
+    const Mat4 r = lookAtRotation(eye, centre, up);
+    for (int i : {0, 4, 8, 1, 5, 9})
+        EXPECT_EQ(r.m[i], 0.f) << i;
+    EXPECT_EQ(r.m[6], 1.f); // still looking down -y
 }
 
 // Whatever the matrix does to a surface, the transformed normal stays perpendicular to it.
@@ -96,17 +118,80 @@ TEST(gl11_math, NormalMatrixKeepsNormalsPerpendicular) {
     shear.m[4] = 0.7f;  // x += 0.7 y
     shear.m[0] = 2.5f;  // and x stretched
     shear.m[10] = 0.5f; // z squashed
-    const Mat4 m = translation(1, -2, 3) * rotation(30, 1, 2, 0) * shear;
+    Matrix m;
+    m.translate(1, -2, 3);
+    m.rotate(30, 1, 2, 0);
+    m.multiply(shear);
+    m.settle();
     const Vec3 tangents[2] = {{1, 1, 0}, {0, 1, -1}};
     const Vec3 n = cross(tangents[0], tangents[1]);
     const Vec3 nEye = normalMatrix(m) * n;
     for (const Vec3& t : tangents) {
-        const Vec4 te = m * Vec4{t.x, t.y, t.z, 0};
+        const Vec4 te = m.values() * Vec4{t.x, t.y, t.z, 0};
         EXPECT_NEAR(dot({te.x, te.y, te.z}, nEye), 0, 1e-5);
     }
-    const Vec3 rotated = normalMatrix(rotation(90, 0, 0, 1) * translation(4, 5, 6)) * Vec3{1, 0, 0};
-    EXPECT_NEAR(rotated.y, 1, 1e-6);
+    Matrix turn = turned(90, 0, 0, 1);
+    turn.translate(4, 5, 6);
+    turn.settle();
+    EXPECT_NEAR((normalMatrix(turn) * Vec3{1, 0, 0}).y, 1, 1e-6);
+}
+
+// Built from turns and moves, a matrix inverts as its transpose, to the bit, though its columns
+// are unit only to rounding; so does a camera, whose kind is read off its values. A shear is
+// inverted in full, and a flattening matrix has no inverse (the identity stands in).
+TEST(gl11_math, EachKindOfMatrixGetsItsOwnInverse) {
+    const auto transposed = [](const Matrix& m) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (m.inverse().m[c * 4 + r] != m.values().m[r * 4 + c]) return false;
+        return true;
+    };
+    Matrix moved = turned(33, 1, 2, 3);
+    moved.translate(1, 2, 3);
+    moved.rotate(-71, 0, 1, 0);
+    moved.settle();
+    EXPECT_TRUE(moved.lengthPreserving());
+    EXPECT_TRUE(transposed(moved));
+    const double eye[3] = {1.3, 2.1, -7.7}, centre[3] = {0.2, 0.5, 0.1}, up[3] = {0, 1, 0};
+    Matrix view = camera(eye, centre, up);
+    view.settle();
+    EXPECT_TRUE(view.lengthPreserving());
+    EXPECT_TRUE(transposed(view));
+
+    Mat4 shear = Mat4::identity();
+    shear.m[4] = 0.7f;
+    Matrix sheared = moved;
+    sheared.multiply(shear);
+    sheared.settle();
+    EXPECT_FALSE(sheared.lengthPreserving());
+    const Mat4 one = sheared.values() * sheared.inverse();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(one.m[i], Mat4::identity().m[i], 1e-6) << i;
+
     Mat4 flat = Mat4::identity();
     flat.m[10] = 0;
-    EXPECT_EQ((normalMatrix(flat) * Vec3{0, 0, 1}).z, 0.f);
+    Matrix flattened;
+    flattened.multiply(flat);
+    flattened.settle();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(flattened.inverse().m[i], Mat4::identity().m[i]) << i;
+}
+
+// The browser's sine and cosine against the C library's here, over every 97th float: the same
+// bits. Without fused multiply-add and AVX2 glibc takes another variant, a few floats apart.
+TEST(gl11_math, SineAndCosineAreGlibcsToTheBit) {
+    if (!__builtin_cpu_supports("fma") || !__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "glibc computes sinf and cosf another way without FMA and AVX2";
+    long compared = 0, differ = 0;
+    for (std::uint64_t u = 0; u < (1ull << 32); u += 97) {
+        const auto b = static_cast<std::uint32_t>(u);
+        float x;
+        std::memcpy(&x, &b, sizeof x);
+        if (!std::isfinite(x)) continue;
+        ++compared;
+        const float s = std::sin(x), c = std::cos(x), ms = glibcSine(x), mc = glibcCosine(x);
+        differ += std::memcmp(&s, &ms, sizeof s) != 0 || std::memcmp(&c, &mc, sizeof c) != 0;
+    }
+    EXPECT_GT(compared, 40000000);
+    EXPECT_EQ(differ, 0);
 }

@@ -34,14 +34,19 @@ export function chromium() {
 }
 
 // WebGL in software (SwiftShader through ANGLE), nothing fetched from elsewhere, a profile of its
-// own, and `more` switches; the sandbox cannot run as root.
-export async function launch(more = []) {
+// own, and `more` switches; the sandbox cannot run as root. Given an X display, WebGL runs on that
+// display's GL instead (ANGLE over Mesa's llvmpipe under Xvfb, the native programs' own
+// rasteriser).
+export async function launch({display, more = []} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-chromium-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  const gl = display ? ['--use-angle=gl', '--ignore-gpu-blocklist']
+                     : ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  const args = ['--headless=new', ...gl,
                 '--no-first-run', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', `--user-data-dir=${profile}`, ...more];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromium(), headless: true, args,
+  const env = display ? {...process.env, DISPLAY: display} : process.env;
+  const browser = await puppeteer.launch({executablePath: chromium(), headless: true, args, env,
                                           defaultViewport: {width: 1200, height: 900}});
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -56,7 +61,7 @@ export async function launch(more = []) {
 export function browserAndSite(more = []) {
   const env = {};
   before(async () => {
-    env.browser = await launch(more);
+    env.browser = await launch({more});
     env.site = await serveSite();
   });
   after(async () => {
@@ -164,40 +169,23 @@ export async function pixels(page) {
   return p.rgb;
 }
 
-// How near a page's picture must be to the native window's: a pixel matches when every channel is
-// within `levels` of the native one; at least `matching` of the compared pixels match, and at least
-// `exact` are exactly the same.
+// How near a page's picture must be to the native window's on the browser's own software GL
+// (SwiftShader, whose rasteriser places texels and edges a little differently from Mesa's): a
+// pixel matches when every channel is within `levels` of the native one; at least `matching` of
+// the pixels match, and at least `exact` are exactly the same.
 export const tolerance = {levels: 8, matching: 0.985, exact: 0.93};
 
-// Compares two RGB pictures, leaving out the pixels where `skip` (another picture, or null) differs
-// from `drawn`: the shares of the compared pixels that match and that are exact.
-export function likeness(drawn, native, skip = null) {
-  let compared = 0, matching = 0, exact = 0;
-  for (let i = 0; i < width * height; ++i) {
-    let d = 0, s = 0;
-    for (let c = 0; c < 3; ++c) {
-      d = Math.max(d, Math.abs(drawn[3 * i + c] - native[3 * i + c]));
-      if (skip) s = Math.max(s, Math.abs(drawn[3 * i + c] - skip[3 * i + c]));
-    }
-    if (s > 0) continue;
-    ++compared;
+// Compares two RGB pictures, every pixel: the shares that match and that are exact.
+export function likeness(drawn, native) {
+  let matching = 0, exact = 0;
+  const n = width * height;
+  for (let i = 0; i < n; ++i) {
+    let d = 0;
+    for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(drawn[3 * i + c] - native[3 * i + c]));
     if (d <= tolerance.levels) ++matching;
     if (d === 0) ++exact;
   }
-  return {compared, matching: matching / compared, exact: exact / compared};
-}
-
-// The page's picture against the native window's after the same keys, leaving out the pixels that
-// depend on the layer's knife-edge decisions (a light in a surface's plane): the frame is drawn
-// again with those decisions reversed ("1" only draws the frame again, in every program), and
-// the pixels that change are left out. Gives the page's picture and the shares.
-export async function likeNative(page, nativePicture) {
-  const drawn = await pixels(page);
-  await page.evaluate(() => window.Module._gl11_flipKnifeEdges(1));
-  await type(page, '1');
-  const flipped = await pixels(page);
-  await page.evaluate(() => window.Module._gl11_flipKnifeEdges(0));
-  return {drawn, ...likeness(drawn, nativePicture, flipped)};
+  return {matching: matching / n, exact: exact / n};
 }
 
 // Asserts that a picture is the native one within the tolerance; gives the shares.

@@ -89,7 +89,7 @@ for (const [what, flag, says] of [
   ['WebGL 1 only', '--disable-webgl2', /gives the page WebGL 1 only, and the program draws with WebGL 2/],
 ]) {
   test(`with ${what} in the browser, each page says so`, {timeout: 60000}, async () => {
-    const browser = await web.launch([flag]);
+    const browser = await web.launch({more: [flag]});
     const site = await web.serveSite();
     try {
       for (const program of kPrograms) {

@@ -44,9 +44,7 @@ describe('links', () => {
       assert.match(await status(page), new RegExp(`Replayed the link's ${n} key presses`));
       await web.type(page, '1');
       assert.equal(await web.frameCount(page), 2 + n);
-      const r = await web.likeNative(page, await native);
-      assert.ok(r.matching >= web.tolerance.matching && r.exact >= web.tolerance.exact,
-                `${(100 * r.matching).toFixed(2)}% within ${web.tolerance.levels}, ${(100 * r.exact).toFixed(2)}% exact`);
+      web.assertLike(await web.pixels(page), await native, `${program}${link(keys)}`);
       assert.deepEqual(page.errors, []);
       await page.close();
     });

@@ -1,25 +1,58 @@
-// Each page after real key scripts against the native program's window after the same keys:
-// nearly every pixel the same, outside the surfaces whose specular light is decided by rounding
-// (a light in their plane), which web.likeNative leaves out. Frames counted, no page error.
+// Each page after real key scripts against the native program after the same keys, every frame:
+// nearly every pixel the same, the whole picture compared. The native frames are Mesa's pictures
+// of the program's own recorded calls (build/bin/gl11_frames), the last of which is the real
+// window's after the same keys, to the byte. kendo_scene's scripts include those
+// that spend time where light 0 lies in the ceiling's plane, whose specular light hangs on the
+// sign of a rounding residue: the layer rounds as Mesa does, so those pixels match too. The
+// browser's WebGL runs on Mesa's llvmpipe in a private X server, the rasteriser of the native
+// windows, so that what is compared is what the page computes (SwiftShader's own rasteriser
+// places texels and edges differently on about 0.5 % of the pixels). Frames counted, no page
+// error.
 import assert from 'node:assert/strict';
+import {execFile, spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {promisify} from 'node:util';
 
 import * as web from './browser.mjs';
 
-const {levels: kLevels, matching: kMatching, exact: kExact} = web.tolerance;
+// A pixel matches when every channel is within the levels of web.tolerance of the native one; on
+// Mesa's rasteriser at least this share of the pixels match.
+const kLevels = web.tolerance.levels;
+const kMatching = 0.995;
 
-// "1" only redraws in every program, so each script ends on a frame that can be drawn again.
 const scripts = {
-  kendo_scene: ['', 'z*4 s*3 j*3', 'b*21 h*40 z s*3', 'l n z*6 a*4', 'a*10 x*12 j*5'],
+  kendo_scene: ['', 'z*4 s*3 j*3', 'b*21 h*40 z s*3', 'l n z*6 a*4', 'a*10 x*12 j*5',
+                // out to the open side at every camera distance, its two corners, the garden's
+                // far end looking back
+                'b*21 h*40 a*9 s*75', 'b*21 h*40 m*10 h*45 x*8', 'b*21 h*40 b*10 h*45 z*20',
+                'b*21 h*100 b*21 s*30'],
   kendo_plain: ['', 'w', 'w a*5 z*4', 'n*5 a*6'],
   kendo_poser: ['', 'h h h y y y y u u w s*3', 'w space*10 x*8 s*10'],
 };
 
+const frameBytes = web.width * web.height * 3;
+
+// Every frame of the program after the keys as Mesa draws its recorded calls.
+async function mesaFrames(program, keys) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-frames-'));
+  const out = path.join(dir, 'frames.rgb');
+  try {
+    await promisify(execFile)(path.join(web.root, 'build', 'bin', 'gl11_frames'), [program, keys, out],
+                              {timeout: 120000});
+    const all = fs.readFileSync(out);
+    return Array.from({length: all.length / frameBytes},
+                      (_, i) => all.subarray(i * frameBytes, (i + 1) * frameBytes));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 // Runs the native programs a few at a time, fewer on a small machine, where the browser needs a
-// core too: each is a private X server and a program.
+// core too: each is a private X server and a program. For each script: the real window's last
+// frame and Mesa's frames of the recorded calls.
 function natives() {
   const jobs = Object.entries(scripts).flatMap(([p, list]) => list.map((keys) => [p, keys]));
   const results = new Map();
@@ -27,52 +60,79 @@ function natives() {
   const worker = async () => {
     while (next < jobs.length) {
       const [program, keys] = jobs[next++];
-      results.set(program + '|' + keys, await web.native(program, `${keys} 1`));
+      results.set(program + '|' + keys,
+                  {window: await web.native(program, keys), frames: await mesaFrames(program, keys)});
     }
   };
   const workers = Math.max(1, Math.min(3, os.availableParallelism() - 1));
   return Promise.all(Array.from({length: workers}, worker)).then(() => results);
 }
 
+// A private X server for the browser's GL: Xvfb picks a free display and says which. Stopped with
+// the tests.
+function xvfb() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                         {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    let said = '';
+    server.stdio[3].on('data', (d) => {
+      said += d;
+      if (said.includes('\n')) resolve({server, display: ':' + said.trim()});
+    });
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`Xvfb ended with status ${code}`)));
+  });
+}
+
 // The two pictures of a failed comparison, as raw RGB files beside the site, to be looked at.
-function keepPictures(program, keys, drawn, native) {
+function keepPictures(program, keys, frame, drawn, native) {
   const dir = path.join(web.root, 'build-web', 'failed');
   fs.mkdirSync(dir, {recursive: true});
-  const name = `${program}-${keys.replace(/[^a-z0-9]+/gi, '_') || 'start'}`;
+  const name = `${program}-${keys.replace(/[^a-z0-9]+/gi, '_') || 'start'}-${frame}`;
   fs.writeFileSync(path.join(dir, `${name}-page.rgb`), drawn);
   fs.writeFileSync(path.join(dir, `${name}-native.rgb`), native);
 }
 
 describe('the pages draw what the native windows draw', () => {
-  let browser, site, nativeFrames;
+  let browser, site, nativeFrames, x;
   before(async () => {
     nativeFrames = natives();
-    browser = await web.launch();
+    x = await xvfb();
+    browser = await web.launch({display: x.display});
     site = await web.serveSite();
   });
   after(async () => {
     await browser?.close();
     site?.server.close();
+    x?.server.kill();
   });
 
   for (const [program, list] of Object.entries(scripts)) {
     for (const keys of list) {
-      test(`${program} "${keys}"`, {timeout: 180000}, async (t) => {
-        const page = await web.open(browser, site.base, program);
-        await web.type(page, `${keys} 1`);
-        assert.equal(await web.frameCount(page), 2 + web.keyList(keys).length);
+      test(`${program} "${keys}"`, {timeout: 300000}, async (t) => {
         const native = (await nativeFrames).get(program + '|' + keys);
-        const r = await web.likeNative(page, native);
-        const drawn = r.drawn;
-        const left = 1 - r.compared / (web.width * web.height);
-        t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${kLevels} levels, ` +
-                     `${(100 * r.exact).toFixed(2)}% exact, ${(100 * left).toFixed(1)}% left out`);
-        if (r.matching < kMatching || r.exact < kExact) keepPictures(program, keys, drawn, native);
-        // Only kendo_scene has a lamp in a surface's plane (light 0 in the ceiling's).
-        if (program !== 'kendo_scene') assert.equal(left, 0);
-        assert.ok(left < 0.35, `${(100 * left).toFixed(1)}% of the pixels depend on rounding`);
-        assert.ok(r.matching >= kMatching, `only ${(100 * r.matching).toFixed(2)}% match`);
-        assert.ok(r.exact >= kExact, `only ${(100 * r.exact).toFixed(2)}% exact`);
+        const keyList = web.keyList(keys);
+        assert.equal(native.frames.length, 1 + keyList.length);
+        assert.ok(native.window.equals(native.frames[keyList.length]),
+                  "Mesa's last frame of the recorded calls is not the real window's");
+        const page = await web.open(browser, site.base, program);
+        let worst = {matching: 1, exact: 1, frame: 0};
+        for (let k = 0; k <= keyList.length; ++k) {
+          if (k > 0) {
+            await page.keyboard.press(keyList[k - 1] === ' ' ? 'Space' : keyList[k - 1]);
+            await web.frames(page, k + 1);
+          }
+          const drawn = await web.pixels(page);
+          const r = web.likeness(drawn, native.frames[k]);
+          if (r.matching < worst.matching) worst = {...r, frame: k};
+          if (r.matching < kMatching) keepPictures(program, keys, k, drawn, native.frames[k]);
+        }
+        assert.equal(await web.frameCount(page), 1 + keyList.length);
+        t.diagnostic(`${keyList.length + 1} frames; at worst (frame ${worst.frame}) ` +
+                     `${(100 * worst.matching).toFixed(2)}% within ${kLevels} levels, ` +
+                     `${(100 * worst.exact).toFixed(2)}% exact`);
+        assert.ok(worst.matching >= kMatching,
+                  `frame ${worst.frame}: only ${(100 * worst.matching).toFixed(2)}% match`);
         assert.deepEqual(page.errors, []);
         await page.close();
       });

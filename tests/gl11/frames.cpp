@@ -10,6 +10,7 @@
 #include <GL/freeglut.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -71,8 +72,14 @@ int run(const std::string& program, const std::string& keys, const std::string& 
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* const usage = "usage: %s PROGRAM \"KEYS\" OUT\n  Writes every frame of PROGRAM after "
+                              "the keys as Mesa draws its recorded calls: raw RGB, 540 by 420.\n";
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf(usage, argv[0]);
+        return 0;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM \"KEYS\" OUT\n", argv[0]);
+        std::fprintf(stderr, usage, argv[0]);
         return 2;
     }
     try {

@@ -35,7 +35,7 @@ took() {
   echo "        took $((s / 60)) min $((s % 60)) s"
 }
 
-stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 50 150
+stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 35 190
 mkdir -p build
 log=build/build.log
 if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON &&
@@ -48,7 +48,7 @@ warnings=$(grep -c 'warning:' "$log" || true)
 [ "$warnings" -eq 0 ] || { grep 'warning:' "$log" | head -n 5 | cut -c1-100; echo "        $warnings warnings, in $log"; }
 took
 
-stage 2 "CTest: $(ctest --test-dir build -N | sed -n 's/^Total Tests: //p') tests, the log in build/ctest.log" 200 280
+stage 2 "CTest: $(ctest --test-dir build -N | sed -n 's/^Total Tests: //p') tests, the log in build/ctest.log" 250 420
 rm -f build/ctest-junit.xml
 set +e
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" \
@@ -69,7 +69,7 @@ took
 
 # The unit and recorded-GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a bounded fuzzing run of the TGA loader (KENDO_FUZZ_SECONDS, default 60).
-stage 3 "Sanitized build and rerun of the unit and recorded-GL tests" 185 310
+stage 3 "Sanitized build and rerun of the unit and recorded-GL tests" 210 405
 tools/sanitize.sh 2>&1 | tee build/sanitize.log
 took
 stage 4 "Fuzzing the TGA loader" $((${KENDO_FUZZ_SECONDS:-60} + 15)) $((${KENDO_FUZZ_SECONDS:-60} + 15))
@@ -78,10 +78,10 @@ took
 
 # The web edition: its pages in headless Chromium against the native windows, then its benchmark
 # once, briefly.
-stage 5 "Web edition: its build, its pages in headless Chromium" 30 55
+stage 5 "Web edition: its build, its pages in headless Chromium" 205 340
 web/test.sh
 took
-stage 6 "Web edition: its benchmark, once and briefly" 6 10
+stage 6 "Web edition: its benchmark, once and briefly" 60 70
 node web/bench.mjs --quick build-web/web-bench-quick.md >build-web/web-bench-quick.log 2>&1 || {
   tail -n 20 build-web/web-bench-quick.log >&2
   echo "test.sh: the web edition's benchmark could not run; see build-web/web-bench-quick.log" >&2

@@ -150,7 +150,7 @@ TEST_F(Scene, ShortGardenImageIsReportedAndOnlyItsSurfacesLoseTheImage) {
     EXPECT_EQ(below(shortened.garden, 300).differingPixels(below(textured.garden, 300)), 0);
 }
 
-TEST_F(Scene, LightCameraAndWalkKeysChangeThePictureAndTheirOppositesGiveItBack) {
+TEST_F(Scene, LightCameraAndWalkKeysAndTheirOppositesGiveThePictureBack) {
     Scratch dir;
     dir.addTextures();
     ProgramRun run(*server, "kendo_scene", dir);

@@ -32,7 +32,7 @@ TEST_P(Untextured, PrintsTheBannerOpensTheWindowAndQuitsOnQ) {
     EXPECT_EQ(run.quit(), std::optional<int>(0));
 }
 
-TEST_P(Untextured, StartsInOutlinesAndWSwitchesToFilledSurfacesAndBack) {
+TEST_P(Untextured, OutlinesAtStartAndWSwitchesToFilledAndBack) {
     ProgramRun run(*server, GetParam(), dir);
     Image outlines = keep("outlines", run.open());
     const long all = long(kWidth) * kHeight;
@@ -46,7 +46,7 @@ TEST_P(Untextured, StartsInOutlinesAndWSwitchesToFilledSurfacesAndBack) {
     EXPECT_EQ(again.differingPixels(outlines), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Build, Untextured, ::testing::Values("kendo_plain", "kendo_poser"),
+INSTANTIATE_TEST_SUITE_P(, Untextured, ::testing::Values("kendo_plain", "kendo_poser"),
                          [](const auto& p) { return std::string(p.param); });
 
 using Plain = ServerTest;

@@ -63,9 +63,9 @@ int callsToWrap(const Generator& g, float from) {
     return -1;
 }
 
-class GeneratorTest : public testing::TestWithParam<Generator> {};
+class Generators : public testing::TestWithParam<Generator> {};
 
-TEST_P(GeneratorTest, MatchesTheReferencePosesToFourDecimals) {
+TEST_P(Generators, MatchesTheExpectedPosesToFourDecimals) {
     const Generator& g = GetParam();
     for (const PoseRow& row : *g.rows) {
         SCOPED_TRACE(testing::Message() << "phase " << row.phase);
@@ -91,7 +91,7 @@ TEST_P(GeneratorTest, MatchesTheReferencePosesToFourDecimals) {
     }
 }
 
-TEST_P(GeneratorTest, EveryCallRewritesTheWholePose) {
+TEST_P(Generators, EveryCallRewritesTheWholePose) {
     const Generator& g = GetParam();
     espad_int = 0;
     for (int n = 1; n <= g.cycleCalls + 1; ++n) {
@@ -102,13 +102,13 @@ TEST_P(GeneratorTest, EveryCallRewritesTheWholePose) {
     }
 }
 
-TEST_P(GeneratorTest, CycleLengthAndFirstWrapFromTheInitialPhase) {
+TEST_P(Generators, CycleLengthAndTheFirstWrapFromPhase40) {
     const Generator& g = GetParam();
     EXPECT_EQ(callsToWrap(g, 0), g.cycleCalls);
     EXPECT_EQ(callsToWrap(g, 40), g.firstWrapFrom40);
 }
 
-TEST_P(GeneratorTest, CallAfterTheWrapRepeatsTheFirstCall) {
+TEST_P(Generators, CallAfterTheWrapRepeatsTheFirstCall) {
     const Generator& g = GetParam();
     espad_int = 0;
     g.step();
@@ -122,7 +122,7 @@ TEST_P(GeneratorTest, CallAfterTheWrapRepeatsTheFirstCall) {
     EXPECT_EQ(poseState(), first);
 }
 
-TEST_P(GeneratorTest, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
+TEST_P(Generators, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
     const Generator& g = GetParam();
     espad_int = static_cast<float>(80 - g.consts->advance);
     g.step();
@@ -134,7 +134,7 @@ TEST_P(GeneratorTest, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
     EXPECT_EQ(poseState(), poseOf(gaitPose(*g.consts, static_cast<float>(80 + g.consts->advance))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Build, GeneratorTest, testing::ValuesIn(buildGenerators()),
+INSTANTIATE_TEST_SUITE_P(, Generators, testing::ValuesIn(buildGenerators()),
                          [](const testing::TestParamInfo<Generator>& p) {
                              return std::string(p.param.name);
                          });

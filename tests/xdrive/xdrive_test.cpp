@@ -303,7 +303,7 @@ TEST(Snapshot, SavesTheFinalPictureAndOnePerKey) {
     EXPECT_FALSE(fs::exists(dir.path / "o-004.png"));
 }
 
-TEST(Snapshot, EmptyScriptGivesTheFirstFrameAndTheProgramsFolderIsItsDefaultWorkdir) {
+TEST(Snapshot, NoKeysGiveTheFirstFrameAndTheProgramsFolderIsTheWorkdir) {
     NEED_XVFB();
     TempDir dir;
     ASSERT_EQ(snapshot(dir, {"--title", "xdrive probe", XDRIVE_PROBE, "", "first.png"}), 0);

@@ -58,11 +58,9 @@ extern const GaitConst kPoserWalk;   // kendo_poser integer-phase walk
 
 // Which constants each program's generators use: walk is espad, run espad2, strike shomen_uchi.
 struct ProgramGaits {
-    const char* program;
     const GaitConst* walk;
     const GaitConst* run;    // null where the program has no run
     const GaitConst* strike; // null where the program has no strike
     bool wholePhase;         // an integer phase, no bob, the arms left as they are (kendo_poser)
 };
 extern const ProgramGaits kSceneGaits, kPlainGaits, kPoserGaits;
-extern const ProgramGaits* const kAllGaits[3];

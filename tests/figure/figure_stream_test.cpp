@@ -1,8 +1,8 @@
 // One program's whole figure through the recording layer: pieces, colours, placement, sword,
 // plates, finiteness and repeatability. The program is the one this executable links.
-#include "callbacks.h"
 #include "glrec.h"
 #include "pieces.h"
+#include "program.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

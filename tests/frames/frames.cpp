@@ -7,6 +7,7 @@
 //   frames_<program> --write FILE   writes the digests
 //   frames_<program> --dump SCRIPT FRAME OUT.txt   writes one frame's calls as text
 #include "glrec.h"
+#include "program.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -19,8 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-int kendo_program_main(int argc, char** argv); // the program's own main
 
 namespace {
 
@@ -159,7 +158,7 @@ void play(const Script& s, int out, long dumpFrame, const std::string& dumpPath)
     std::snprintf(name, sizeof name, "%s", s.program);
     char* argv[] = {name, nullptr};
     int argc = 1;
-    kendo_program_main(argc, argv);
+    runProgram(argc, argv);
     kept("start-up");
     glrec::paint();
     kept("paint");

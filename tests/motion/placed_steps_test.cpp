@@ -1,6 +1,7 @@
 // The generators of a float-phase build, driven through the scene state they write.
 #include "placed.h"
 #include "placed_generators.h"
+#include "program.h"
 #include "steps.h"
 
 #include <gtest/gtest.h>

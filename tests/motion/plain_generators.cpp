@@ -1,5 +1,6 @@
 // kendo_plain's walk, run and strike: the strike rows are kendo_scene's with the upper arms raised.
 #include "placed_generators.h"
+#include "program.h"
 #include "steps.h"
 
 std::vector<Generator> buildGenerators() {

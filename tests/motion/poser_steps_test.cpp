@@ -1,5 +1,6 @@
 // kendo_poser's integer-phase walk, driven through the scene state it writes.
 #include "poser.h"
+#include "program.h"
 #include "steps.h"
 #include "tables.h"
 

@@ -1,5 +1,6 @@
 // kendo_scene's walk, run and strike.
 #include "placed_generators.h"
+#include "program.h"
 #include "steps.h"
 
 std::vector<Generator> buildGenerators() {

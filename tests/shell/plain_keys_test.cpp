@@ -1,9 +1,9 @@
 // kendo_plain's keys: the placed figure keys, "w" for outlines, and no bounds.
-#include "callbacks.h"
 #include "glrec.h"
 #include "keys.h"
 #include "placed.h"
 #include "plain_start.h"
+#include "program.h"
 #include "steps.h"
 
 #include <GL/gl.h>

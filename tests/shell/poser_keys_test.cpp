@@ -1,9 +1,9 @@
 // kendo_poser's posing keys, camera keys and the space-bar walk.
-#include "callbacks.h"
 #include "glrec.h"
 #include "keys.h"
 #include "poser.h"
 #include "poser_start.h"
+#include "program.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

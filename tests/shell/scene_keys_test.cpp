@@ -1,8 +1,8 @@
 // kendo_scene's keys, the camera clamp, and the walkable region.
 #include "bounds.h"
-#include "callbacks.h"
 #include "glrec.h"
 #include "keys.h"
+#include "program.h"
 #include "scene.h"
 #include "scene_start.h"
 #include "steps.h"

@@ -1,8 +1,8 @@
 // kendo_scene's frame: projection, orbiting camera, lights, the dojo and garden, the figure.
-#include "callbacks.h"
 #include "frame.h"
 #include "glrec.h"
 #include "keys.h"
+#include "program.h"
 #include "scene.h"
 #include "scene_start.h"
 #include "steps.h"

@@ -1,6 +1,6 @@
 // kendo_gait: steps one generator of one program as the program does and prints each call's pose
 // as CSV, for charts and for checking the motion without a window.
-#include "gait.h"
+#include "programs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,18 +31,17 @@ struct Generator {
 };
 
 Generator lookup(const std::string& program, const std::string& generator) {
-    for (const ProgramGaits* p : kAllGaits) {
-        if (program != p->program) continue;
-        const GaitConst* g = generator == "walk"     ? p->walk
-                             : generator == "run"    ? p->run
-                             : generator == "strike" ? p->strike
-                                                     : nullptr;
-        if (g) return {g, p->wholePhase};
-        if (generator == "run" || generator == "strike")
-            throw UsageError(program + " has no " + generator + ", only walk");
-        throw UsageError("unknown generator " + generator);
-    }
-    throw UsageError("unknown program " + program);
+    const Program* p = findProgram(program);
+    if (!p) throw UsageError("unknown program " + program);
+    const ProgramGaits& gaits = *p->gaits;
+    const GaitConst* g = generator == "walk"     ? gaits.walk
+                         : generator == "run"    ? gaits.run
+                         : generator == "strike" ? gaits.strike
+                                                 : nullptr;
+    if (g) return {g, gaits.wholePhase};
+    if (generator == "run" || generator == "strike")
+        throw UsageError(program + " has no " + generator + ", only walk");
+    throw UsageError("unknown generator " + generator);
 }
 
 double number(const std::string& option, const std::string& text) {

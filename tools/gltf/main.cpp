@@ -26,7 +26,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 struct Options {
-    const gltf_tool::ProgramAsset* program = nullptr;
+    const Program* program = nullptr;
     std::string out;
     bool stage = true;
 };
@@ -47,7 +47,7 @@ Options parse(int argc, char** argv) {
             throw UsageError("unknown option " + a);
         } else if (o.program) {
             throw UsageError("unexpected argument " + a);
-        } else if (!(o.program = gltf_tool::findProgram(a))) {
+        } else if (!(o.program = findProgram(a))) {
             throw UsageError("unknown program " + a);
         }
     }

@@ -110,7 +110,7 @@ struct Rig::Piece {
     Rgb colour;
 };
 
-Rig::Rig(const ProgramAsset& program, const std::vector<FigurePose>& shown) : program_(program) {
+Rig::Rig(const Program& program, const std::vector<FigurePose>& shown) : program_(program) {
     nodes_.push_back({"swordsman", -1, -1});
     addJoints();
     const FigurePose start = startPose(program);

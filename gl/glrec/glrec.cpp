@@ -1,4 +1,5 @@
-// Recording GL layer implementation: C entry points with the signatures of GL, GLU and GLUT.
+// Recording GL layer implementation: the entry points of gl/entry_points.h, with the signatures of
+// GL, GLU and GLUT.
 #include "glrec.h"
 
 #include <GL/gl.h>
@@ -222,23 +223,11 @@ void glEnd() {
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
     addF(Op::Normal, {x, y, z});
 }
-void glNormal3fv(const GLfloat* v) {
-    addF(Op::Normal, {v[0], v[1], v[2]});
-}
 void glTexCoord2f(GLfloat s, GLfloat t) {
     addF(Op::TexCoord, {s, t});
 }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     addF(Op::Vertex, {x, y, z});
-}
-void glVertex3fv(const GLfloat* v) {
-    addF(Op::Vertex, {v[0], v[1], v[2]});
-}
-void glVertex2f(GLfloat x, GLfloat y) {
-    addF(Op::Vertex, {x, y, 0});
-}
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    addF(Op::Color, {r, g, b, 1});
 }
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* p) {
     int n = (pname == GL_SHININESS) ? 1 : 4;
@@ -247,9 +236,6 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat* p) {
     k.e[1] = pname;
     for (int i = 0; i < n; ++i)
         k.f[i] = p[i];
-}
-void glMaterialf(GLenum face, GLenum pname, GLfloat v) {
-    addF(Op::Material, {v}, face, pname);
 }
 void glLightfv(GLenum light, GLenum pname, const GLfloat* p) {
     int n = (pname == GL_SPOT_DIRECTION) ? 3
@@ -262,15 +248,6 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat* p) {
     k.e[1] = pname;
     for (int i = 0; i < n; ++i)
         k.f[i] = p[i];
-}
-void glLightf(GLenum light, GLenum pname, GLfloat v) {
-    addF(Op::Light, {v}, light, pname);
-}
-void glLightModelfv(GLenum pname, const GLfloat* p) {
-    addF(Op::LightModel, {p[0], p[1], p[2], p[3]}, pname);
-}
-void glLightModeli(GLenum pname, GLint v) {
-    addE(Op::LightModel, pname, static_cast<unsigned>(v));
 }
 void glEnable(GLenum cap) {
     addE(Op::Enable, cap);
@@ -285,9 +262,6 @@ void glGenTextures(GLsizei n, GLuint* names) {
     for (GLsizei i = 0; i < n; ++i)
         names[i] = g_nextName++;
     addE(Op::GenTextures, static_cast<unsigned>(n), n > 0 ? names[0] : 0);
-}
-void glDeleteTextures(GLsizei, const GLuint*) {
-    add(Op::Other);
 }
 void glPixelStorei(GLenum pname, GLint v) {
     if (pname == GL_UNPACK_ALIGNMENT) g_unpackAlign = v;
@@ -320,15 +294,6 @@ void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei
 void glTexParameterf(GLenum target, GLenum pname, GLfloat v) {
     addF(Op::TexParameter, {v}, target, pname);
 }
-void glTexParameteri(GLenum target, GLenum pname, GLint v) {
-    addF(Op::TexParameter, {static_cast<double>(v)}, target, pname);
-}
-void glTexEnvf(GLenum target, GLenum pname, GLfloat v) {
-    addF(Op::TexEnv, {v}, target, pname);
-}
-void glTexEnvi(GLenum target, GLenum pname, GLint v) {
-    addF(Op::TexEnv, {static_cast<double>(v)}, target, pname);
-}
 void glMatrixMode(GLenum m) {
     addE(Op::MatrixMode, m);
 }
@@ -347,14 +312,8 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
 void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) {
     addF(Op::Rotate, {a, x, y, z});
 }
-void glScalef(GLfloat x, GLfloat y, GLfloat z) {
-    addF(Op::Scale, {x, y, z});
-}
 void glClear(GLbitfield mask) {
     addE(Op::Clear, mask);
-}
-void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    addF(Op::ClearColor, {r, g, b, a});
 }
 void glFlush() {
     add(Op::Flush);
@@ -365,24 +324,11 @@ void glShadeModel(GLenum m) {
 void glHint(GLenum target, GLenum mode) {
     addE(Op::Hint, target, mode);
 }
-void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
-    addF(Op::Viewport, {static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
-                        static_cast<double>(h)});
-}
-void glPolygonMode(GLenum face, GLenum mode) {
-    addE(Op::PolygonMode, face, mode);
-}
-void glLineWidth(GLfloat w) {
-    addF(Op::LineWidth, {w});
-}
 // Only GL_MAX_TEXTURE_SIZE is answered; any other name leaves the value alone and records 0.
 void glGetIntegerv(GLenum pname, GLint* params) {
     const bool known = pname == GL_MAX_TEXTURE_SIZE;
     if (known) *params = g_maxTextureSize;
     addE(Op::GetInteger, pname, known ? static_cast<unsigned>(g_maxTextureSize) : 0u);
-}
-GLenum glGetError() {
-    return GL_NO_ERROR;
 }
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zn, GLdouble zf) {
@@ -395,9 +341,6 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
 
 void glutSwapBuffers() {
     add(Op::Swap);
-}
-void glutPostRedisplay() {
-    add(Op::Other);
 }
 // The toolkit's error handler is never called here, and nothing is drawn by setting it.
 void glutInitErrorFunc(void (*)(const char*, va_list)) {}

@@ -1,5 +1,6 @@
-// Recording GL layer: linked into tests in place of libGL, libGLU and the few GLUT calls that
-// drawing code makes. Every call is appended, with its arguments, to one list the test reads.
+// Recording GL layer: linked into tests in place of libGL, libGLU and GLUT, it implements every
+// entry point of gl/entry_points.h. Every call is appended, with its arguments, to one list the
+// test reads.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 namespace glrec {
 
+// The kinds of call. Their numbers are part of the recorded frames' digests (tests/frames), so a
+// kind keeps its place even where no entry point records it any more.
 enum class Op {
     Begin,
     End,

@@ -260,7 +260,7 @@ Scene randomScene(std::mt19937& random) {
         s.lamp[i] = u(-12, 12);
     s.lamp[3] = 1;
     const gl11::Vec3 d{s.lamp[0] - s.at[0], s.lamp[1] - s.at[1], s.lamp[2] - s.at[2]};
-    gl11::Vec3 n = gl11::cross(d, {u(-1, 1), u(-1, 1), u(-1, 1)});
+    gl11::Vec3 n = cross(d, {u(-1, 1), u(-1, 1), u(-1, 1)});
     if (random() % 4 == 0) {
         // A floor or ceiling with the lamp in its plane, as in kendo_scene's dojo.
         s.lamp[1] = s.at[1] = std::round(s.at[1] * 4) / 4;

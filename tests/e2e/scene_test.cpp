@@ -21,16 +21,6 @@ double litShare(const Image& img) {
     return double(litPixels(img)) / (img.width * img.height);
 }
 
-// Pixels of a clearly blue hue: the figure's armour and sword; no surface of the dojo is blue.
-long bluePixels(const Image& img) {
-    long count = 0;
-    for (size_t i = 0; i < img.pixels.size(); i += 3) {
-        int r = img.pixels[i], g = img.pixels[i + 1], b = img.pixels[i + 2];
-        if (b > r + 30 && b > g + 10) ++count;
-    }
-    return count;
-}
-
 // The rows from `top` down to the bottom of the picture.
 Image below(const Image& img, int top) {
     Image part;
@@ -55,11 +45,13 @@ TEST_F(Scene, PrintsTheBannerOpensTheWindowOnALitSceneAndQuitsOnQ) {
     EXPECT_EQ(size.width, kWidth);
     EXPECT_EQ(size.height, kHeight);
 
-    // The camera looks past the figure's back at the closed end of the dojo: no black sky, and
-    // the swordsman in the middle.
+    // The camera looks past the figure's back at the closed end of the dojo: no black sky. The
+    // window shows to the pixel the frame the program's own calls make, the figure in his
+    // style's colours included (the recorded frames and the figure's tests check those calls).
     EXPECT_GT(litShare(first), 0.95);
     EXPECT_GT(first.meanBrightness(), 0.2);
-    EXPECT_GT(bluePixels(first), 2000) << "no blue armour to be seen";
+    EXPECT_TRUE(first == keep("recorded", recordedPicture("kendo_scene", "")))
+        << "the window is not the picture of the program's recorded calls";
 
     EXPECT_EQ(run.quit(), std::optional<int>(0));
 }

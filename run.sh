@@ -6,6 +6,11 @@
 # ./run.sh web build only builds it, into build-web/site/.
 set -euo pipefail
 cd "$(dirname "$0")"
+usage='usage: ./run.sh [kendo_scene|kendo_plain|kendo_poser|package] | ./run.sh web [build|PORT]
+  Builds and runs one program (kendo_scene by default), in a private Xvfb when there is no
+  display; "package" builds the Debian package into out/; "web" builds the web edition and
+  serves it on http://127.0.0.1:PORT/ (PORT 1 to 65535, default 8000), "web build" only builds it.'
+[ "${1:-}" = --help ] && [ $# -eq 1 ] && { echo "$usage"; exit 0; }
 if [ "${1:-}" = web ]; then
   arg=${2-8000}
   if [ $# -gt 2 ] || { [ "$arg" != build ] &&
@@ -23,9 +28,8 @@ if [ "${1:-}" = web ]; then
 fi
 prog=${1:-kendo_scene}
 case "$prog" in
-  kendo_scene|kendo_plain|kendo_poser|package) ;;
-  *) echo "usage: ./run.sh [kendo_scene|kendo_plain|kendo_poser|package] | ./run.sh web [build|PORT]" >&2
-     exit 2 ;;
+  kendo_scene|kendo_plain|kendo_poser|package) [ $# -le 1 ] || { echo "$usage" >&2; exit 2; } ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac
 . tools/deps.sh
 if [ "$prog" = package ]; then ensure_packages "${KENDO_DEB_PACKAGES[@]}"; else ensure_packages; fi

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <signal.h>
@@ -140,21 +141,30 @@ int stop(pid_t pid, int signal, Millis grace) {
     return reap(pid, Millis(5000)).value_or(128 + SIGKILL);
 }
 
-// utime + stime of the whole process in clock ticks, from /proc/PID/stat.
-std::optional<long long> cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
-    auto close = line.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream fields(line.substr(close + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoll(field);
-        if (i == 15) stime = std::stoll(field);
+// The CPU time of every thread of the process in nanoseconds, from /proc/PID/task/*/schedstat, and
+// whether any of them is runnable: a thread that waits for a CPU has used none, and is not idle.
+struct CpuUse {
+    long long nanos = 0;
+    bool runnable = false;
+};
+std::optional<CpuUse> cpuUse(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code err;
+    CpuUse use;
+    bool any = false;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, err)) {
+        std::ifstream sched(task.path() / "schedstat"), stat(task.path() / "stat");
+        long long nanos = 0;
+        std::string line;
+        if (!(sched >> nanos) || !std::getline(stat, line)) continue; // the thread has just ended
+        const auto close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'R')
+            use.runnable = true;
+        use.nanos += nanos;
+        any = true;
     }
-    return utime + stime;
+    if (err || !any) return std::nullopt;
+    return use;
 }
 
 bool onPath(const std::string& name) {
@@ -243,12 +253,12 @@ std::optional<int> Program::waitExit(Millis timeout) {
 
 bool Program::waitIdle(Millis quiet, Millis timeout) {
     auto deadline = Clock::now() + timeout;
-    auto before = cpuTicks(pid_);
+    auto before = cpuUse(pid_);
     while (before && Clock::now() < deadline) {
         std::this_thread::sleep_for(quiet);
         if (!running()) return false;
-        auto now = cpuTicks(pid_);
-        if (now == before) return true;
+        auto now = cpuUse(pid_);
+        if (now && now->nanos == before->nanos && !now->runnable) return true;
         before = now;
     }
     return false;

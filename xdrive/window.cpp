@@ -199,6 +199,10 @@ std::optional<Image> captureChanged(Display* dpy, Window win, const Image& befor
 // one idle moment is not enough: the picture must come out the same after two idle moments.
 Image captureSettled(Display* dpy, Window win, Program& program, Millis timeout) {
     auto deadline = Clock::now() + timeout;
+    // Two round trips: the server has then taken every key sent so far from its input queue and
+    // handed it to the program, which is busy with it, or has it still to read.
+    XSync(dpy, False);
+    XSync(dpy, False);
     std::optional<Image> last;
     for (;;) {
         const bool idle = program.waitIdle(Millis(60), std::max(left(deadline), Millis(100)));

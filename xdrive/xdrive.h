@@ -59,7 +59,8 @@ class Program {
     // after `timeout`.
     std::optional<int> waitExit(Millis timeout);
     bool running() { return !waitExit(Millis(0)); }
-    // True once the process used no CPU time for `quiet`; false if it exited or stayed busy.
+    // True once no thread of the process used CPU time for `quiet` nor waits for a CPU; false if it
+    // exited or stayed busy.
     bool waitIdle(Millis quiet = Millis(100), Millis timeout = Millis(10000));
     // True once stdout contains `text`; false if it exited or the timeout passed without it.
     bool waitOutput(const std::string& text, Millis timeout = Millis(10000));

@@ -3,7 +3,8 @@
 # and the tool's name, nothing on standard error, status 0, and nothing else done (no file
 # written, no window, no build). The tools are every executable file in the build's bin/ but the
 # three programs, whose arguments are GLUT's, and the GoogleTest binaries (*_test), whose --help
-# is GoogleTest's; and every executable file under tools/. A new tool is taken in as it lands.
+# is GoogleTest's; every executable file under tools/; and the README's own commands, run.sh,
+# test.sh and bench.sh. A new tool is taken in as it lands.
 # Usage: help_test.sh SOURCE BIN PROGRAM...
 set -uo pipefail
 src=$(cd "$1" && pwd) bin=$(cd "$2" && pwd)
@@ -21,6 +22,7 @@ for f in "$bin"/*; do
   tools+=("$f")
 done
 while IFS= read -r f; do tools+=("$f"); done < <(find "$src/tools" -type f -perm -u+x | sort)
+tools+=("$src/run.sh" "$src/test.sh" "$src/bench.sh")
 [ ${#tools[@]} -ge 10 ] || { echo "only ${#tools[@]} tools found in $bin and $src/tools"; exit 1; }
 
 status=0

@@ -25,8 +25,15 @@ export async function lighthouse(base, pages, categories, {throttling = 'simulat
   const results = {};
   try {
     for (const page of pages) {
-      const {lhr} = await run(base + page, {port: browser.port, output: 'json', logLevel: 'error',
-                                            onlyCategories: categories, throttlingMethod: throttling});
+      // A run whose trace Lighthouse could not record (NO_NAVSTART, NO_FCP, ...) says nothing of
+      // the page: it happens now and then on a loaded machine, and the run is made again, twice
+      // at most.
+      let lhr;
+      for (let attempt = 1; ; ++attempt) {
+        ({lhr} = await run(base + page, {port: browser.port, output: 'json', logLevel: 'error',
+                                         onlyCategories: categories, throttlingMethod: throttling}));
+        if (!lhr.runtimeError || attempt === 3) break;
+      }
       if (lhr.runtimeError) throw new Error(`Lighthouse on ${page}: ${lhr.runtimeError.message}`);
       results[page] = Object.fromEntries(Object.values(lhr.categories).map((c) => [c.id, {
         score: Math.round(c.score * 100),

@@ -103,8 +103,10 @@ void setMaxTextureSize(int side);
 // Removes the first recorded call if it is `op` with `e0` as its first argument; true when it was.
 bool takeFirst(Op op, unsigned e0);
 
-// A readable dump of the stream, for failure messages.
+// A readable dump of the stream, for failure messages: a call a line, in words.
 std::string dump(std::size_t maxCalls = 200);
+// One call in words: its entry point, the names of its enums, its numbers as %g.
+std::string describe(const Call& c);
 const char* name(Op op);
 
 } // namespace glrec

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# tools/make_docs.sh makes again the very bytes that docs/ holds: one screenshot and the strike
-# GIF, made into a scratch folder from this build and compared byte for byte; a name it does not
-# make is refused. Usage: docs_test.sh SOURCE BUILD
+# tools/make_docs.sh makes again the very bytes that docs/ holds: one screenshot, the strike GIF
+# and the strike's gait chart (the two pictures the strike's constants shape), made into a scratch
+# folder from this build and compared byte for byte; a name it does not make is refused. Usage:
+# docs_test.sh SOURCE BUILD
 set -uo pipefail
 src=$1 build=$2
 [ -x /usr/bin/convert ] || { echo "skipped: ImageMagick is not installed"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" scene-garden.png strike.gif || exit 1
+names=(scene-garden.png strike.gif gait-strike.png)
+KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" "${names[@]}" || exit 1
 status=0
-for name in scene-garden.png strike.gif; do
-  if ! cmp "$scratch/$name" "$src/docs/$name"; then
-    echo "FAILED: docs/$name is not what tools/make_docs.sh makes;" \
-      "$(/usr/bin/compare -metric AE "$scratch/$name" "$src/docs/$name" null: 2>&1) pixels differ"
+for name in "${names[@]}"; do
+  if ! cmp -s "$scratch/$name" "$src/docs/$name"; then
+    echo "FAILED: docs/$name is not what tools/make_docs.sh makes now;" \
+      "$(/usr/bin/compare -metric AE "$scratch/$name" "$src/docs/$name" null: 2>&1) pixels differ."
+    echo "  If the picture is meant to change, make it again: tools/make_docs.sh $name"
     status=1
   fi
 done

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The README's facts that the records hold, word for word: each program's key list as kendo_keys
 # prints it from the key maps, and the table of the programs and the notes under each key list as
-# kendo_about prints them from the programs' records. Usage: records_test.sh README.md KENDO_KEYS
-# KENDO_ABOUT
+# kendo_about prints them from the programs' records; the key script under each picture as
+# tools/make_docs.sh makes it (the strike's from the gait constants); the rate of a held key in the
+# README and web/pages.json as kendo_gltf gives it. Usage: records_test.sh SOURCE BUILD KENDO_KEYS
+# KENDO_ABOUT KENDO_GLTF
 set -u
-readme=$1 keys=$2 about=$3
+src=$1 build=$2 keys=$3 about=$4 gltf=$5
+readme=$src/README.md pages=$src/web/pages.json
 status=0
 
 # Whether the lines of $2 stand in the README as one block, line after line.
@@ -40,4 +43,37 @@ for program in kendo_scene kendo_plain kendo_poser; do
     differs "the notes on $program's keys" "kendo_about $program notes markdown" \
       "its record, src/shell/programs.h" "$notes"
 done
+# Each picture made by keys shows its key script, in backquotes, in the README.
+pictures=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) ||
+  { echo "tools/make_docs.sh --list failed"; exit 1; }
+while IFS='|' read -r name program script; do
+  [ -n "$script" ] || continue
+  grep -qF "\`$script\`" "$readme" || {
+    echo "FAILED: README.md does not show the key script of docs/$name ($program) as"
+    echo "  tools/make_docs.sh makes it: \`$script\`; put it under the picture, and if the picture"
+    echo "  is stale, make it again: tools/make_docs.sh $name"
+    status=1
+  }
+done <<<"$pictures"
+
+# A held key's rate, wherever prose names it, is the one the glTF animations are keyed at; and
+# the web pages' longest replay, in seconds of a held key, is linkKeys at that rate.
+rate=$("$gltf" --help | grep -o '[0-9.]* presses a second' | grep -o '^[0-9.]*')
+[ -n "$rate" ] || { echo "kendo_gltf --help names no rate of presses"; exit 1; }
+for file in "$readme" "$pages"; do
+  for said in $(grep -o '[0-9.]* presses a second' "$file" | grep -o '^[0-9.]*'); do
+    [ "$said" = "$rate" ] || {
+      echo "FAILED: ${file#"$src"/} says $said presses a second; a held key gives $rate"
+      echo "  (kPressesPerSecond, tools/gltf/asset.h)"
+      status=1
+    }
+  done
+done
+link_keys=$(grep -o '"linkKeys": *[0-9]*' "$pages" | grep -o '[0-9]*$')
+seconds=$(grep -o '[0-9]* s of a held key' "$pages" | grep -o '^[0-9]*')
+[ "$seconds" = "$(awk -v k="$link_keys" -v r="$rate" 'BEGIN { print k / r }')" ] || {
+  echo "FAILED: web/pages.json says linkKeys is $seconds s of a held key; $link_keys presses at" \
+    "$rate a second take $(awk -v k="$link_keys" -v r="$rate" 'BEGIN { print k / r }') s"
+  status=1
+}
 exit $status

@@ -1,7 +1,10 @@
 // kendo_scene run for real in a private X server: banner, window, textures read at start-up,
 // and what the camera, light and walk keys show.
 #include "e2e.h"
+#include "programs.h"
+
 #include <memory>
+#include <string>
 
 using namespace e2e;
 
@@ -162,14 +165,16 @@ TEST_F(Scene, WalkingIntoTheWallHoldsTheFigureWhileItsLegsMove) {
     Scratch dir;
     dir.addTextures();
     ProgramRun run(*server, "kendo_scene", dir);
-    // From the start he walks toward +z and reaches the bound z = 6.3 after about 140 steps; a
-    // walk cycle is 62 steps, so 200 and 262 steps show the same pose, and the same place if he
-    // is held there.
+    // From the start he walks toward +z and reaches the bound z = 6.3 after about 140 steps; 200
+    // steps and a walk cycle more show the same pose, and the same place if he is held there.
+    const int cycle = cycleCalls(*kScene.gaits->walk, false);
+    const std::string half = "n*" + std::to_string(cycle / 2);
+    const std::string rest = "n*" + std::to_string(cycle - cycle / 2);
     keep("start", run.open());
     play(run, {
                   {"n*200", "n200", Expect::Differs, "start"},
-                  {"n*31", "n231", Expect::Differs, "n200"},
-                  {"n*31", "n262", Expect::Same, "n200"},
+                  {half.c_str(), "half-a-cycle-on", Expect::Differs, "n200"},
+                  {rest.c_str(), "a-cycle-on", Expect::Same, "n200"},
               });
 }
 

@@ -8,7 +8,8 @@ usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --li
   run: the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer. NAME
   picks some of them by file name, such as scene-garden.png or strike.gif. Builds into build/
   (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium and the node packages when they
-  are missing. --list prints each picture made by keys: its name, program and key script.'
+  are missing. --list prints each picture made by keys: its name, program and key script (the
+  strike GIF'"'"'s camera keys, before its one cycle of strikes).'
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tools
 out=$root/docs
@@ -44,7 +45,7 @@ strike_camera="z*4 s*3"
 strike_keys="$strike_camera j*$strikes"
 if $list; then
   for s in "${shots[@]}"; do echo "$s"; done
-  echo "strike.gif|kendo_scene|$strike_keys"
+  echo "strike.gif|kendo_scene|$strike_camera"
   exit 0
 fi
 charts=(walk run strike)

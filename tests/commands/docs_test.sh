@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/make_docs.sh makes again the very bytes that docs/ holds: one screenshot, the strike GIF
-# and the strike's gait chart (the two pictures the strike's constants shape), made into a scratch
+# tools/make_docs.sh makes again the very bytes that docs/ holds: the garden's screenshot, and the
+# pictures the strike's constants shape (its screenshot, GIF and gait chart), made into a scratch
 # folder from this build and compared byte for byte; a name it does not make is refused. Usage:
 # docs_test.sh SOURCE BUILD
 set -uo pipefail
@@ -9,7 +9,7 @@ src=$1 build=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-names=(scene-garden.png strike.gif gait-strike.png)
+names=(scene-garden.png scene-strike.png strike.gif gait-strike.png)
 KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" "${names[@]}" || exit 1
 status=0
 for name in "${names[@]}"; do

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# tools/make_docs.sh makes again the very bytes that docs/ holds: the garden's screenshot, and the
-# pictures the strike's constants shape (its screenshot, GIF and gait chart), made into a scratch
-# folder from this build and compared byte for byte; a name it does not make is refused. Usage:
-# docs_test.sh SOURCE BUILD
+# tools/make_docs.sh makes again the very bytes that docs/ holds: every picture it makes by keys
+# and every gait chart (all but the glTF asset's picture, which takes a browser), made into a
+# scratch folder from this build and compared byte for byte; a name it does not make is refused.
+# Usage: docs_test.sh SOURCE BUILD
 set -uo pipefail
 src=$1 build=$2
 [ -x /usr/bin/convert ] || { echo "skipped: ImageMagick is not installed"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-names=(scene-garden.png scene-strike.png strike.gif gait-strike.png)
+names=($(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list | cut -d'|' -f1))
+for chart in "$src"/docs/gait-*.png; do names+=("$(basename "$chart")"); done
 KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" "${names[@]}" || exit 1
 status=0
 for name in "${names[@]}"; do

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # A digest that no longer matches: the check fails naming the frame in words and gives the two
 # commands it speaks of, which work: the frame's calls in words, and the renewed digests, which
-# then pass. Usage: mismatch_test.sh FRAMES_TOOL DIGESTS (kendo_poser's, the shortest)
+# then pass. The digests are the program's as it draws now, so that this test speaks only of the
+# message, whatever the drawing. Usage: mismatch_test.sh FRAMES_TOOL (kendo_poser's, the shortest)
 set -u
-tool=$1 digests=$2
+tool=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAILED: $*"; echo "$out"; exit 1; }
 
+digests=$scratch/drawn
+"$tool" --write "$digests" || { echo "FAILED: the digests could not be written"; exit 1; }
 # The frame the pose script draws after its fourth key, "j", spoilt.
 awk '$1 == "pose" && $2 == 5 { $5 = "0000000000000000" } { print }' "$digests" >"$scratch/spoilt"
 out=$("$tool" --check "$scratch/spoilt" 2>&1)
@@ -22,4 +25,4 @@ grep -q '^glBegin(GL_LINE_STRIP)$' "$scratch/calls.txt" || fail "the calls are n
 ! grep -q '0x[0-9a-f]*p' "$scratch/calls.txt" || fail "the calls hold hexadecimal floats"
 eval "$renew" || fail "the digests could not be renewed: $renew"
 "$tool" --check "$scratch/spoilt" >/dev/null || fail "the renewed digests do not pass"
-cmp -s "$scratch/spoilt" "$digests" || fail "the renewed digests are not the kept ones"
+cmp -s "$scratch/spoilt" "$digests" || fail "the renewed digests are not the program's"

@@ -15,6 +15,7 @@ tool_output(KENDO_KEYS ${KEYS_TOOL} ${PROGRAM} man)
 tool_output(KENDO_SUMMARY ${ABOUT_TOOL} ${PROGRAM} sentence roff)
 tool_output(paragraph ${ABOUT_TOOL} ${PROGRAM} paragraph roff)
 tool_output(notes ${ABOUT_TOOL} ${PROGRAM} notes roff)
+tool_output(KENDO_WINDOW ${ABOUT_TOOL} --window roff)
 set(KENDO_DESCRIPTION "${paragraph}\n.PP\n${notes}")
 
 set(KENDO_PROGRAM ${PROGRAM})

@@ -134,6 +134,13 @@ inline constexpr Program kPoser = {
 
 inline constexpr const Program* kPrograms[] = {&kScene, &kPlain, &kPoser};
 
+// The one window every program opens: its size and place in pixels, and its title.
+struct WindowShape {
+    int width, height, x, y;
+    const char* title;
+};
+inline constexpr WindowShape kWindow = {540, 420, 100, 100, "ORVANTE - Proyecto TX61R"};
+
 // The program of that name, or null.
 const Program* findProgram(const std::string& name);
 

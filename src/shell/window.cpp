@@ -49,9 +49,9 @@ void openWindow(int* argc, char** argv) {
 #endif
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(540, 420);
-    glutInitWindowPosition(100, 100);
-    glutCreateWindow("ORVANTE - Proyecto TX61R");
+    glutInitWindowSize(kWindow.width, kWindow.height);
+    glutInitWindowPosition(kWindow.x, kWindow.y);
+    glutCreateWindow(kWindow.title);
 }
 
 void runMainLoop(FirstFrame first, void (*display)(), void (*keyboard)(unsigned char, int, int),

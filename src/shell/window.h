@@ -4,7 +4,7 @@
 #include "programs.h"
 #include "state.h"
 
-// 540 by 420 at (100, 100), double-buffered RGB with depth, titled "ORVANTE - Proyecto TX61R".
+// The window of kWindow (programs.h), double-buffered RGB with depth.
 // argc and argv go to glutInit unchanged. Natively, a program that cannot open its X display
 // says in one line on standard error that it needs one and how to run it headless, and ends
 // with status 1.

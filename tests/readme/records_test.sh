@@ -2,9 +2,9 @@
 # The README's facts that the records hold, word for word: each program's key list as kendo_keys
 # prints it from the key maps, and the table of the programs and the notes under each key list as
 # kendo_about prints them from the programs' records; the key script under each picture as
-# tools/make_docs.sh makes it (the strike's from the gait constants); the rate of a held key in the
-# README and web/pages.json as kendo_gltf gives it. Usage: records_test.sh SOURCE BUILD KENDO_KEYS
-# KENDO_ABOUT KENDO_GLTF
+# tools/make_docs.sh makes it (the strike's from the gait constants); the window's size and title;
+# the rate of a held key in the README and web/pages.json as kendo_gltf gives it. Usage:
+# records_test.sh SOURCE BUILD KENDO_KEYS KENDO_ABOUT KENDO_GLTF
 set -u
 src=$1 build=$2 keys=$3 about=$4 gltf=$5
 readme=$src/README.md pages=$src/web/pages.json
@@ -43,6 +43,15 @@ for program in kendo_scene kendo_plain kendo_poser; do
     differs "the notes on $program's keys" "kendo_about $program notes markdown" \
       "its record, src/shell/programs.h" "$notes"
 done
+# The window every program opens, as the README's paragraph on the programs says it.
+window=$("$about" --window) || { echo "kendo_about --window failed"; exit 1; }
+awk -v want="open one $window" '/^$/ { if (index(p, want)) found = 1; p = ""; next }
+     { p = p == "" ? $0 : p " " $0 } END { exit !(found || index(p, want)) }' "$readme" || {
+  echo "FAILED: README.md does not say the programs open one $window"
+  echo "  (kWindow, src/shell/programs.h)"
+  status=1
+}
+
 # Each picture made by keys shows its key script, in backquotes, in the README.
 pictures=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) ||
   { echo "tools/make_docs.sh --list failed"; exit 1; }

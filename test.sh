@@ -79,7 +79,9 @@ took
 # The web edition: its pages in headless Chromium against the native windows, then its benchmark
 # once, briefly.
 stage 5 "Web edition: its build, its pages in headless Chromium" 205 340
-web/test.sh
+# Lines cut to 100 columns here; the whole of them in build-web/web-tests.log.
+mkdir -p build-web
+web/test.sh 2>&1 | tee build-web/web-tests.log | cut -c1-100
 took
 stage 6 "Web edition: its benchmark, once and briefly" 60 70
 node web/bench.mjs --quick build-web/web-bench-quick.md >build-web/web-bench-quick.log 2>&1 || {

@@ -3,10 +3,10 @@
 // bench_geometry. Every timed frame ends with glFinish, so what is timed is the finished picture.
 // The replay must leave the same pixels in the window as display() does.
 #include "frame.h"
-#include "callbacks.h"
 #include "calls.h"
 #include "harness.h"
 #include "keys.h"
+#include "program.h"
 #include "readback.h"
 
 #include <GL/freeglut.h>
@@ -23,8 +23,6 @@
 #if KENDO_BENCH_SCENE
 #include "scene.h"
 #endif
-
-int kendo_program_main(int argc, char** argv);
 
 namespace {
 
@@ -73,7 +71,7 @@ int main(int argc, char** argv) try {
     if (!opt["dir"].empty() && chdir(opt["dir"].c_str()) != 0)
         throw std::runtime_error("cannot enter " + opt["dir"]);
     char* args[] = {argv[0], nullptr};
-    kendo_program_main(1, args);
+    runProgram(1, args);
     for (unsigned char k : parseKeys(opt["keys"]))
         especial(k, 0, 0);
     const std::vector<FrameCall> list = loadCalls(opt["calls"], textureNames());

@@ -2,20 +2,18 @@
 // with no rasterisation, the counts of what one frame sends, and the recorded frame itself for the
 // replay in the real GL. Reference: the same calls replayed into the recording layer, which is
 // what recording alone costs.
-#include "callbacks.h"
 #include "calls.h"
 #include "frame.h"
 #include "glrec.h"
 #include "harness.h"
 #include "keys.h"
+#include "program.h"
 
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
-
-int kendo_program_main(int argc, char** argv);
 
 namespace {
 
@@ -24,7 +22,7 @@ namespace {
 void startState(char* argv0) {
     if (chdir(KENDO_BENCH_BIN_DIR) != 0) throw std::runtime_error("no " KENDO_BENCH_BIN_DIR);
     char* argv[] = {argv0, nullptr};
-    kendo_program_main(1, argv);
+    runProgram(1, argv);
 }
 
 } // namespace

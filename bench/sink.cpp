@@ -1,18 +1,16 @@
 // One build's frame generated into the counting GL: the cost of the figure and the stage alone,
 // with nothing recorded. The counts must match the recording layer's for the same frame.
-#include "callbacks.h"
 #include "frame.h"
 #include "harness.h"
 #include "keys.h"
 #include "nullgl.h"
+#include "program.h"
 
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
-
-int kendo_program_main(int argc, char** argv);
 
 int main(int argc, char** argv) try {
     auto opt = takeOptions(&argc, argv, {"keys", "results"},
@@ -21,7 +19,7 @@ int main(int argc, char** argv) try {
     // The program's own start-up into the counting GL, whose glutMainLoop returns at once.
     if (chdir(KENDO_BENCH_BIN_DIR) != 0) throw std::runtime_error("no " KENDO_BENCH_BIN_DIR);
     char* args[] = {argv[0], nullptr};
-    kendo_program_main(1, args);
+    runProgram(1, args);
     for (unsigned char k : parseKeys(opt["keys"]))
         especial(k, 0, 0);
 

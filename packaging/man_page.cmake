@@ -1,17 +1,26 @@
 # Writes one manual page and its gzip -9n copy: cmake -DPROGRAM=... -P man_page.cmake, with
-# KEYS_TOOL (kendo_keys), TEMPLATE (page.6.in), PART (PROGRAM.roff), OUT (the .6 to write), and
-# the values the page names: VERSION, SUMMARY, BINDIR, PKGDIR, DATADIR, OTHERS (the other programs).
-execute_process(COMMAND ${KEYS_TOOL} ${PROGRAM} man OUTPUT_VARIABLE KENDO_KEYS
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${KEYS_TOOL} ${PROGRAM} man failed: ${status}")
-endif()
-string(STRIP "${KENDO_KEYS}" KENDO_KEYS)
+# KEYS_TOOL (kendo_keys), ABOUT_TOOL (kendo_about), TEMPLATE (page.6.in), PART (PROGRAM.roff), OUT
+# (the .6 to write), and the values the page names: VERSION, BINDIR, PKGDIR, DATADIR, OTHERS (the
+# other programs). Its NAME line and description are the program's record (kendo_about), its keys
+# its key map (kendo_keys).
+function(tool_output var)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed: ${status}")
+  endif()
+  string(STRIP "${out}" out)
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
+tool_output(KENDO_KEYS ${KEYS_TOOL} ${PROGRAM} man)
+tool_output(KENDO_SUMMARY ${ABOUT_TOOL} ${PROGRAM} sentence roff)
+tool_output(paragraph ${ABOUT_TOOL} ${PROGRAM} paragraph roff)
+tool_output(notes ${ABOUT_TOOL} ${PROGRAM} notes roff)
+tool_output(KENDO_WINDOW ${ABOUT_TOOL} --window roff)
+set(KENDO_DESCRIPTION "${paragraph}\n.PP\n${notes}")
 
 set(KENDO_PROGRAM ${PROGRAM})
 string(TOUPPER ${PROGRAM} KENDO_PROGRAM_UPPER)
 set(KENDO_VERSION ${VERSION})
-set(KENDO_SUMMARY ${SUMMARY})
 set(KENDO_INSTALL_BINDIR ${BINDIR})
 set(KENDO_INSTALL_PKGDIR ${PKGDIR})
 set(KENDO_INSTALL_DATADIR ${DATADIR})
@@ -28,7 +37,7 @@ endforeach()
 file(READ ${PART} part)
 string(CONFIGURE "${part}" part @ONLY)
 string(LENGTH "${part}" end)
-set(markers description files exit)
+set(markers files exit)
 set(found "")
 foreach(marker IN LISTS markers)
   string(FIND "${part}" ".\\\" ${marker}\n" at_${marker})

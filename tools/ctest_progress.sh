@@ -43,14 +43,13 @@ while :; do
   fi
   if [[ $line =~ $started ]]; then
     name=${line#*: }
-    running[${BASH_REMATCH[1]}]=${name%%  # GetParam()*}
+    running[${BASH_REMATCH[1]}]=$name
     continue
   fi
   [[ $line =~ $result ]] || continue
   done=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]} name=${BASH_REMATCH[4]}
   what=${BASH_REMATCH[5]} secs=${BASH_REMATCH[6]}
   unset "running[${BASH_REMATCH[3]}]"
-  name=${name%%  # GetParam()*}
   if [ "$what" != Passed ]; then
     [ "$what" = "***Skipped" ] || bad=$((bad + 1))
     say "        ${what#\*\*\*} after $secs s: $name"

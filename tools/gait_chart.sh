@@ -17,7 +17,7 @@ build=${KENDO_BUILD:-$root/build}
 . "$root/tools/deps.sh"
 ensure_packages gnuplot-nox
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target kendo_gait_tool >/dev/null
+cmake --build "$build" --target kendo_gait >/dev/null
 
 csv=$(mktemp --suffix=.csv)
 trap 'rm -f "$csv"' EXIT

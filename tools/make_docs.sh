@@ -3,19 +3,22 @@
 # charts and the glTF asset's picture, the same bytes on every run of the same build. Installs
 # what it needs and builds into build/ (or $KENDO_BUILD).
 set -euo pipefail
-usage='usage: tools/make_docs.sh [--out DIR] [NAME...]
+usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --list
   Regenerates every picture of the README in docs/ (or DIR), byte for byte the same on every
   run: the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer. NAME
   picks some of them by file name, such as scene-garden.png or strike.gif. Builds into build/
   (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium and the node packages when they
-  are missing.'
+  are missing. --list prints each picture made by keys: its name, program and key script (the
+  strike GIF'"'"'s camera keys, before its one cycle of strikes).'
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tools
 out=$root/docs
 names=()
+list=false
 while [ $# -gt 0 ]; do
   case $1 in
     --help) echo "$usage"; exit 0 ;;
+    --list) list=true; shift ;;
     --out) [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }; out=$2; shift 2 ;;
     -*) echo "$usage" >&2; exit 2 ;;
     *) names+=("$1"); shift ;;
@@ -32,6 +35,19 @@ shots=(
   "plain-filled.png|kendo_plain|w"
   "poser.png|kendo_poser|h h h y y y y u u w s*3"
 )
+# One whole strike cycle seen from the side: the camera keys, then as many strikes as the gait
+# constants make a cycle (kendo_gait --cycle).
+build=${KENDO_BUILD:-$root/build}
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target kendo_gait >/dev/null
+strikes=$("$build/bin/kendo_gait" kendo_scene strike --cycle)
+strike_camera="z*4 s*3"
+strike_keys="$strike_camera j*$strikes"
+if $list; then
+  for s in "${shots[@]}"; do echo "$s"; done
+  echo "strike.gif|kendo_scene|$strike_camera"
+  exit 0
+fi
 charts=(walk run strike)
 all=()
 for s in "${shots[@]}"; do all+=("${s%%|*}"); done
@@ -57,16 +73,20 @@ shot() { # name program keys
   echo "make_docs.sh: ${out#"$root"/}/$1 ($2 \"$3\")"
 }
 
-# One whole strike cycle seen from the side: the first 8 frames (the start and the camera keys)
-# are dropped, the rest scaled down and mapped, in their order, onto one shared palette of 64
-# colours taken from all of them side by side.
+# The strike GIF: the frames of the start and the camera keys are dropped, the strikes' scaled
+# down and mapped, in their order, onto one shared palette of 64 colours taken from all of them
+# side by side.
 strike_gif() {
-  "$tools/snap.sh" kendo_scene "z*4 s*3 j*27" "$tmp/last.png" --gif "$tmp/strike.gif" >/dev/null
-  "$convert" "$tmp/strike.gif[8-34]" -coalesce -resize 360x280 +append -colors 64 -unique-colors \
+  local camera frames
+  camera=$(echo "$strike_camera" |
+    awk '{ for (i = 1; i <= NF; i++) k += split($i, p, "*") > 1 ? p[2] : 1 } END { print k }')
+  frames="[$((camera + 1))-$((camera + strikes))]"
+  "$tools/snap.sh" kendo_scene "$strike_keys" "$tmp/last.png" --gif "$tmp/strike.gif" >/dev/null
+  "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +append -colors 64 -unique-colors \
     "$tmp/palette.gif"
-  "$convert" "$tmp/strike.gif[8-34]" -coalesce -resize 360x280 +dither -remap "$tmp/palette.gif" \
+  "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +dither -remap "$tmp/palette.gif" \
     -layers Optimize "$out/strike.gif"
-  echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene, 27 strike steps)"
+  echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene \"$strike_keys\")"
 }
 
 # kendo_scene's glTF asset as three.js draws it in headless Chromium: its first frame through its

@@ -60,6 +60,8 @@ areas=()
 for dir in "$build"/tests/*/; do
   area=$(basename "$dir")
   [ -f "$dir/CTestTestfile.cmake" ] || continue
+  # A folder left in build-asan/ by a test folder since moved or removed is not built.
+  [ -f "tests/$area/CMakeLists.txt" ] || continue
   case $skip in *" $area "*) continue ;; esac
   areas+=("$area")
 done

@@ -13,7 +13,7 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 jobs=$(nproc)
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs" --target kendo_textures kendo_keys kendo_gltf kendo_desktop >/dev/null
+cmake --build build -j"$jobs" --target kendo_textures kendo_keys kendo_about kendo_gltf kendo_desktop >/dev/null
 toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-web -j"$jobs" --target kendo_web >/dev/null

@@ -1,6 +1,6 @@
 // node web/site.mjs PROGRAMS OUT BIN ICONS: writes the web edition's site into OUT: index.html, one
-// page per program and one page with each program's entry file, from the templates and
-// pages.json; each program's .js and .wasm (from PROGRAMS), its picture, its icon (from ICONS, the
+// page per program and one page with each program's entry file, from the templates, pages.json
+// and each program's record (its title, summary and notes, from kendo_about); each program's .js and .wasm (from PROGRAMS), its picture, its icon (from ICONS, the
 // icons the build cuts from pictures of the programs), page.js and style.css. The native tools in
 // BIN give each program's keys (its key map), write the stage images and each program's glTF
 // asset (a download the page links to, never loaded with it); a page names the sizes of the files
@@ -54,6 +54,7 @@ tool('kendo_textures', out);
 const page = template('page.html'), source = template('source.html');
 const entries = [];
 for (const p of site.programs) {
+  Object.assign(p, JSON.parse(tool('kendo_about', p.name, 'json')));
   p.keys = keysOf(p.name);
   p.textures = p.images ? stageImages : [];
   for (const ext of ['js', 'wasm']) {

@@ -209,7 +209,16 @@ Image captureSettled(Display* dpy, Window win, Program& program, Millis timeout)
         if (auto status = program.waitExit(Millis(0)))
             throw Error("the program exited with status " + std::to_string(*status));
         if (!idle) throw Error("the program did not settle within the timeout");
-        Image img = captureStable(dpy, win, std::max(left(deadline), Millis(200)));
+        Image img;
+        try {
+            img = captureStable(dpy, win, std::max(left(deadline), Millis(200)));
+        } catch (const Error&) {
+            // A program's window goes when its X connection closes, a moment before the process
+            // can be waited for: a window gone with its program is that program's exit.
+            if (auto status = program.waitExit(std::max(left(deadline), Millis(1000))))
+                throw Error("the program exited with status " + std::to_string(*status));
+            throw;
+        }
         if (last && *last == img) return img;
         if (Clock::now() >= deadline)
             throw Error("the picture did not settle within " + std::to_string(timeout.count()) +

@@ -13,6 +13,3 @@ void placeFigure(float x, float y, float z, float heading);
 // The figure of a program whose figure has a position: placed at SX, SY + SVY + st.lift, SZ and
 // turned to SANG, then drawn from piernas, der and izq. Leaves the placement on the modelview.
 void drawPlacedFigure(const FigureStyle& st);
-
-// The program's figure, drawn from the scene state; defined by each program.
-void orvante();

@@ -20,11 +20,10 @@ class Shapes {
     // The next shape is coloured by `rule`; first: whether it is the first of its kind in the
     // figure, for Paint::First.
     void colour(const Paint& rule, bool first) {
-        if (rule.mode == Paint::Each || (rule.mode == Paint::First && first)) colour(rule.c);
-    }
-    void colour(Rgb c) {
-        paint = true;
-        pending = c;
+        if (rule.mode == Paint::Each || (rule.mode == Paint::First && first)) {
+            paint = true;
+            pending = rule.c;
+        }
     }
     void body(Part part, int side, Point a, Point b, float R, float p, float q, float k) {
         Shape& s = next(Shape::Body, part, side);
@@ -112,17 +111,17 @@ void torso(Shapes& out, const FigureStyle& st) {
         out.oval(Part::Torso, o);
 }
 
-// Skirt plates, waist plates and scabbard, in colours of their own.
-void lowerArmour(Shapes& out, const float legs[4]) {
+// Skirt plates, waist plates and scabbard.
+void lowerArmour(Shapes& out, const FigureStyle& st, const float legs[4]) {
     const Skirt s = skirtTerms(legs);
     out.figure.skirt = s;
-    out.colour({0.55f, 0.4f, 0.3f});
+    out.colour(st.skirt, true);
     out.quad(Part::SkirtFront, 0, skirtFront(s));
     out.quad(Part::SkirtBack, 0, skirtBack(s));
-    out.colour({0.5f, 0.35f, 0.3f});
+    out.colour(st.waist, true);
     for (const Face& f : kWaistPlates)
         out.quad(Part::Waist, 0, f);
-    out.colour({0.2f, 0.2f, 0.5f});
+    out.colour(st.scabbard, true);
     out.body(Part::Scabbard, 0, {0.3f, 0.2f, 0.35f}, {0.24f, -0.5f, -1.6f}, 0.05f, 0.02f, 2, 0);
 }
 
@@ -176,11 +175,51 @@ FigureShapes figureShapes(const FigureStyle& st, const float legs[4], const floa
     hipBar(out, st);
     shoulderPlates(out, st, right[0], left[0]);
     torso(out, st);
-    if (st.lowerArmour) lowerArmour(out, legs);
+    if (st.lowerArmour) lowerArmour(out, st, legs);
     helmet(out, st);
     head(out, st);
     crest(out, st);
     return out.figure;
+}
+
+const char* partName(Part p) {
+    switch (p) {
+    case Part::UpperArm:
+        return "upper arm";
+    case Part::Forearm:
+        return "forearm";
+    case Part::Hand:
+        return "hand";
+    case Part::Sword:
+        return "sword";
+    case Part::Thigh:
+        return "thigh";
+    case Part::Shin:
+        return "shin";
+    case Part::Foot:
+        return "foot";
+    case Part::HipBar:
+        return "hips";
+    case Part::ShoulderPlate:
+        return "shoulder plate";
+    case Part::Torso:
+        return "torso";
+    case Part::SkirtFront:
+        return "skirt front";
+    case Part::SkirtBack:
+        return "skirt back";
+    case Part::Waist:
+        return "waist plates";
+    case Part::Scabbard:
+        return "scabbard";
+    case Part::Helmet:
+        return "helmet";
+    case Part::Head:
+        return "head";
+    case Part::Crest:
+        return "crest";
+    }
+    return "?";
 }
 
 std::vector<shapes::Corner> shapeCorners(const Shape& s) {

@@ -40,6 +40,10 @@ struct Shape {
     Face face;  // Quad: the normal handed to NorM and the corners
 };
 
+// The part's name in words ("upper arm", "shoulder plate"): the glTF tool's nodes and the figure's
+// tests name the pieces so.
+const char* partName(Part p);
+
 // Every tube and oval of the figure orients its cross-section by the figure's front.
 inline constexpr Point kFigureFront = {0, 0, 1};
 

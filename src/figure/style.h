@@ -1,5 +1,5 @@
-// What differs between the three programs' swordsmen: colours, pieces drawn, sword arm and
-// length, plate lift and lift above the ground. Plain data, no GL.
+// What differs between the three programs' swordsmen: every colour they are painted in, pieces
+// drawn, sword arm and length, plate lift and lift above the ground. Plain data, no GL.
 #pragma once
 #include "state.h"
 
@@ -28,6 +28,7 @@ struct FigureStyle {
     bool platesLift; // front halves fold up with der[0] and izq[0]
     Paint torso;
     bool lowerArmour; // skirt plates, waist plates and scabbard
+    Paint skirt, waist, scabbard;
     Paint helmet, head, crest;
     double lift; // raises the placed figure above its position and bob
 };

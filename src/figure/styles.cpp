@@ -34,6 +34,9 @@ const FigureStyle kSceneFigure = {
     true,                      // platesLift
     each(0.45f, 0.35f, 0.25f), // torso
     true,                      // lowerArmour
+    each(0.55f, 0.4f, 0.3f),   // skirt
+    each(0.5f, 0.35f, 0.3f),   // waist
+    each(0.2f, 0.2f, 0.5f),    // scabbard
     each(0.3f, 0.3f, 0.35f),   // helmet
     each(0.8f, 0.6f, 0.4f),    // head
     each(0.8f, 0.5f, 0.2f),    // crest
@@ -60,6 +63,9 @@ const FigureStyle kPlainFigure = {
     false,                     // platesLift
     each(0.3f, 0.3f, 0.35f),   // torso
     false,                     // lowerArmour
+    none(),                    // skirt
+    none(),                    // waist
+    none(),                    // scabbard
     none(),                    // helmet
     each(0.8f, 0.7f, 0.6f),    // head
     each(0.5f, 0.2f, 0),       // crest
@@ -86,6 +92,9 @@ const FigureStyle kPoserFigure = {
     false,                   // platesLift
     each(0.3f, 0.3f, 0.35f), // torso
     false,                   // lowerArmour
+    none(),                  // skirt
+    none(),                  // waist
+    none(),                  // scabbard
     none(),                  // helmet
     each(0.5f, 0.45f, 0.4f), // head
     each(0.6f, 0.2f, 0),     // crest

@@ -48,6 +48,21 @@ template <class Phase> void wrapPhase(Phase& phase) {
     if (phase > 80) phase = 0;
 }
 
+// The calls one cycle takes from phase 0: every advance up to and including the one that carries
+// the phase past 80, which wraps it back to 0. Phase is the program's: float, or int (kendo_poser).
+template <class Phase> int cycleCalls(const GaitConst& g) {
+    Phase phase = 0;
+    int calls = 0;
+    do {
+        phase = advancePhase(phase, g);
+        ++calls;
+    } while (!(phase > 80));
+    return calls;
+}
+inline int cycleCalls(const GaitConst& g, bool wholePhase) {
+    return wholePhase ? cycleCalls<int>(g) : cycleCalls<float>(g);
+}
+
 // The generators of the three programs.
 extern const GaitConst kWalk;        // kendo_scene and kendo_plain walk
 extern const GaitConst kRun;         // kendo_scene run
@@ -58,11 +73,9 @@ extern const GaitConst kPoserWalk;   // kendo_poser integer-phase walk
 
 // Which constants each program's generators use: walk is espad, run espad2, strike shomen_uchi.
 struct ProgramGaits {
-    const char* program;
     const GaitConst* walk;
     const GaitConst* run;    // null where the program has no run
     const GaitConst* strike; // null where the program has no strike
     bool wholePhase;         // an integer phase, no bob, the arms left as they are (kendo_poser)
 };
 extern const ProgramGaits kSceneGaits, kPlainGaits, kPoserGaits;
-extern const ProgramGaits* const kAllGaits[3];

@@ -11,7 +11,6 @@ const GaitConst kPlainStrike = {3,      1,   0.008, -25, -60, 20, true,  ArmRule
 const GaitConst kPoserWalk =   {1,      0.6, 0,     -22, -60, 32, false, ArmRule::None,   0,   0};
 // clang-format on
 
-const ProgramGaits kSceneGaits = {"kendo_scene", &kWalk, &kRun, &kStrike, false};
-const ProgramGaits kPlainGaits = {"kendo_plain", &kWalk, &kPlainRun, &kPlainStrike, false};
-const ProgramGaits kPoserGaits = {"kendo_poser", &kPoserWalk, nullptr, nullptr, true};
-const ProgramGaits* const kAllGaits[3] = {&kSceneGaits, &kPlainGaits, &kPoserGaits};
+const ProgramGaits kSceneGaits = {&kWalk, &kRun, &kStrike, false};
+const ProgramGaits kPlainGaits = {&kWalk, &kPlainRun, &kPlainStrike, false};
+const ProgramGaits kPoserGaits = {&kPoserWalk, nullptr, nullptr, true};

@@ -3,6 +3,12 @@
 
 #include "prims.h"
 
+namespace {
+
+bool texCoords = false;
+
+} // namespace
+
 namespace draw {
 
 GLenum mode() {
@@ -28,6 +34,15 @@ void block(const shapes::Corner* c, int n) {
 }
 
 } // namespace draw
+
+void faceTexCoords(bool on) {
+    texCoords = on;
+}
+
+void cuadri(const Point* c1, const Point* c2, const Point* c3, const Point* c4) {
+    const Point* const c[4] = {c1, c2, c3, c4};
+    draw::face(c, texCoords ? shapes::kQuadTexCoords : nullptr);
+}
 
 void grosbig(const Point* A, const Point* B, float R, float p, float q, float k) {
     const shapes::Body body = shapes::sweptBody(*A, *B, R, p, q, k);

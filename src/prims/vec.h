@@ -1,26 +1,14 @@
 // Double-precision 3-vectors for the shapes' frames, offsets and radial directions.
 #pragma once
+#include "vec3.h"
+
 #include <cmath>
 
 namespace shapes {
 
-struct Vec {
-    double x, y, z;
-};
+using Vec = Vector3<double>;
+using ::cross;
 
-inline Vec operator+(const Vec& a, const Vec& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec operator-(const Vec& a, const Vec& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec operator*(double s, const Vec& v) {
-    return {s * v.x, s * v.y, s * v.z};
-}
-// Right-handed: cross({1, 0, 0}, {0, 1, 0}) = {0, 0, 1}.
-inline Vec cross(const Vec& a, const Vec& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 // A zero vector stays zero, so a degenerate frame yields no NaN.
 inline Vec unit(const Vec& v) {
     const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -2,7 +2,6 @@
 // place and quitting.
 #include "keys.h"
 #include "state.h"
-#include "steps.h"
 
 #include <cstdlib>
 
@@ -19,7 +18,7 @@ void add(float& v, double amount) {
 
 } // namespace
 
-bool commonKey(const KeyRow& k) {
+bool commonKey(const KeyRow& k, const Moves& m) {
     switch (k.action) {
     case Action::Orbit:
         add(r, k.amount);
@@ -30,7 +29,7 @@ bool commonKey(const KeyRow& k) {
     case Action::Quit:
         std::exit(0);
     case Action::Step:
-        espad();
+        m.walk();
         return true;
     case Action::Pose:
         add(*slotOf(k.slot), k.amount);

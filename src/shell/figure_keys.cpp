@@ -1,7 +1,6 @@
 // The key actions of a figure with a position and a heading: turn, walk, run and strike along it.
 #include "keys.h"
 #include "placed.h"
-#include "steps.h"
 
 #include <cmath>
 
@@ -15,22 +14,22 @@ void moveAlong(double d) {
 
 } // namespace
 
-bool figureKey(const KeyRow& k) {
+bool figureKey(const KeyRow& k, const Moves& m) {
     switch (k.action) {
     case Action::Turn:
         SANG = static_cast<float>(SANG + k.amount);
         return true;
     case Action::Walk:
         moveAlong(k.amount);
-        espad();
+        m.walk();
         return true;
     case Action::Run:
         moveAlong(k.amount);
-        espad2();
+        m.run();
         return true;
     case Action::Strike:
         moveAlong(k.amount);
-        shomen_uchi();
+        m.strike();
         return true;
     default:
         return false;

@@ -1,65 +1,67 @@
 // kendo_plain: the untextured swordsman in a plain box room, drawn in outlines or filled
 // surfaces. He turns, walks, runs and strikes as in kendo_scene, with his own run and strike, and
-// nothing stops him at the walls.
+// nothing stops him at the walls. Its records are kPlain's (programs.h).
 #include "banner.h"
-#include "callbacks.h"
 #include "console.h"
 #include "figure.h"
 #include "frame.h"
 #include "keys.h"
 #include "placed.h"
-#include "start.h"
+#include "program.h"
+#include "programs.h"
 #include "steps.h"
 #include "window.h"
 
-// The scene state, as it stands before main.
-float r = kPlainStart.r;
-float cerca = kPlainStart.cerca;
-float ratioxy = kPlainStart.ratioxy;
-float fov = kPlainStart.fov;
-int wiref = kPlainStart.wiref;
-float espad_int = kPlainStart.phase;
+// The scene state as it stands before main: the programs' fixed globals, which the shared
+// machinery reads and writes by name (state.h).
+float r = kPlain.start->r;
+float cerca = kPlain.start->cerca;
+float ratioxy = kPlain.start->ratioxy;
+float fov = kPlain.start->fov;
+int wiref = kPlain.start->wiref;
+float espad_int = kPlain.start->phase;
 float SX, SY, SZ, SANG, SVY;
 float piernas[4], der[4], izq[4];
 
 // The motion: kendo_scene's walk, this program's run and strike.
 void espad() {
-    stepPlaced(*kPlainGaits.walk);
+    stepPlaced(*kPlain.gaits->walk);
 }
 void espad2() {
-    stepPlaced(*kPlainGaits.run);
+    stepPlaced(*kPlain.gaits->run);
 }
 void shomen_uchi() {
-    stepPlaced(*kPlainGaits.strike);
+    stepPlaced(*kPlain.gaits->strike);
 }
+const Moves kMoves = {espad, espad2, shomen_uchi};
 
 // The figure at his position, turned to his heading.
 void orvante() {
-    drawPlacedFigure(kPlainFigure);
+    drawPlacedFigure(*kPlain.style);
 }
 
 // A frame: the camera follows the figure without his bob, the room, the figure. No light is set:
 // light 0 keeps its defaults, fixed to the eye.
 void display() {
-    beginFrame(kPlainProjection, chase(kPlainCamera, SX, SY, SZ, SANG, r, cerca, SVY));
-    drawRoom(kPlainRoom);
+    beginFrame(kPlain.projection, chase(*kPlain.chase, SX, SY, SZ, SANG, r, cerca, SVY));
+    drawRoom(*kPlain.room);
     orvante();
     endFrame();
 }
 
 void especial(unsigned char key, int, int) {
-    const KeyRow* k = findKey(kPlainKeys, key);
-    if (k && !commonKey(*k)) figureKey(*k);
+    const KeyRow* k = findKey(*kPlain.keys, key);
+    if (k && !commonKey(*k, kMoves)) figureKey(*k, kMoves);
     clampCerca();
     display();
 }
 
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
     guardConsole();
-    printBanner(kUntexturedBanner);
-    storePose(kStandingPose);
+    printBanner(*kPlain.banner);
+    storePose(*kPlain.startPose);
     openWindow(&argc, argv);
-    fixedState(false);
-    runMainLoop(FirstFrame::AsStored);
+    fixedState(kPlain.textured);
+    runMainLoop(kPlain.first, display, especial, espad);
     return 0;
 }

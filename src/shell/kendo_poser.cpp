@@ -1,56 +1,58 @@
-// kendo_poser: the posing stand. The swordsman stands at the origin inside four walls; keys bend
-// the leg at +x and raise the sword arm, the space bar steps the legs through a walk, and the
-// camera circles him at a low height.
+// kendo_poser: the posing stand. The swordsman stands at the origin inside the room's walls; keys
+// bend the leg at +x and raise the sword arm, the space bar steps the legs through a walk, and the
+// camera circles him at a low height. Its records are kPoser's (programs.h).
 #include "banner.h"
-#include "callbacks.h"
 #include "console.h"
 #include "figure.h"
 #include "frame.h"
 #include "keys.h"
 #include "poser.h"
-#include "start.h"
+#include "program.h"
+#include "programs.h"
 #include "steps.h"
 #include "window.h"
 
-// The scene state, as it stands before main.
-float r = kPoserStart.r;
-float cerca = kPoserStart.cerca;
-float ratioxy = kPoserStart.ratioxy;
-float fov = kPoserStart.fov;
-int wiref = kPoserStart.wiref;
-int espad_int = static_cast<int>(kPoserStart.phase);
+// The scene state as it stands before main: the programs' fixed globals, which the shared
+// machinery reads and writes by name (state.h).
+float r = kPoser.start->r;
+float cerca = kPoser.start->cerca;
+float ratioxy = kPoser.start->ratioxy;
+float fov = kPoser.start->fov;
+int wiref = kPoser.start->wiref;
+int espad_int = static_cast<int>(kPoser.start->phase);
 float piernas[4], der[4], izq[4];
 
 // The motion: a walk of the legs alone, with an integer phase.
 void espad() {
-    stepWhole(*kPoserGaits.walk);
+    stepWhole(*kPoser.gaits->walk);
 }
+const Moves kMoves = {espad, nullptr, nullptr};
 
 // The figure at the origin, unplaced, the sword in the der hand.
 void orvante() {
-    drawFigure(kPoserFigure, piernas, der, izq);
+    drawFigure(*kPoser.style, piernas, der, izq);
 }
 
-// A frame: the camera circles the origin, the four walls, the figure. No light is set.
+// A frame: the camera circles the origin, the room's walls, the figure. No light is set.
 void display() {
-    beginFrame(kPoserProjection, circle(kPoserCamera, r, cerca));
-    drawRoom(kPoserRoom);
+    beginFrame(kPoser.projection, circle(*kPoser.circle, r, cerca));
+    drawRoom(*kPoser.room);
     orvante();
     endFrame();
 }
 
 void especial(unsigned char key, int, int) {
-    if (const KeyRow* k = findKey(kPoserKeys, key)) commonKey(*k);
+    if (const KeyRow* k = findKey(*kPoser.keys, key)) commonKey(*k, kMoves);
     clampCerca();
     display();
 }
 
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
     guardConsole();
-    printBanner(kUntexturedBanner);
-    storePose(kStandingPose);
+    printBanner(*kPoser.banner);
+    storePose(*kPoser.startPose);
     openWindow(&argc, argv);
-    fixedState(false);
-    runMainLoop(FirstFrame::AsStored);
+    fixedState(kPoser.textured);
+    runMainLoop(kPoser.first, display, especial, espad);
     return 0;
 }

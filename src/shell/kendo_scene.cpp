@@ -1,51 +1,54 @@
-// kendo_scene: the swordsman in a textured dojo that opens onto a garden with a gate, under four
-// lights. He turns, walks, runs and strikes shomen uchi; the camera orbits and zooms around him;
-// he is held inside the dojo and the garden.
+// kendo_scene: the full program. The swordsman in a textured dojo that opens onto a garden with a
+// gate, under the stage's lights; he turns, walks, runs and strikes shomen uchi, the camera orbits
+// and zooms around him, and he is held inside the dojo and the garden. Its records are kScene's
+// (programs.h).
 #include "banner.h"
 #include "bounds.h"
-#include "callbacks.h"
 #include "console.h"
 #include "figure.h"
 #include "frame.h"
 #include "keys.h"
+#include "program.h"
+#include "programs.h"
 #include "scene.h"
-#include "start.h"
 #include "steps.h"
 #include "window.h"
 
-// The scene state, as it stands before main.
-float r = kSceneStart.r;
-float cerca = kSceneStart.cerca;
-float ratioxy = kSceneStart.ratioxy;
-float fov = kSceneStart.fov;
-int wiref = kSceneStart.wiref;
-int luz = kSceneStart.luz;
-float espad_int = kSceneStart.phase;
+// The scene state as it stands before main: the programs' fixed globals, which the shared
+// machinery reads and writes by name (state.h).
+float r = kScene.start->r;
+float cerca = kScene.start->cerca;
+float ratioxy = kScene.start->ratioxy;
+float fov = kScene.start->fov;
+int wiref = kScene.start->wiref;
+int luz = kScene.start->luz;
+float espad_int = kScene.start->phase;
 float SX, SY, SZ, SANG, SVY;
 float piernas[4], der[4], izq[4];
 Textura texturas[4];
 
 // The motion: walk, run and strike, from the shared gait phase.
 void espad() {
-    stepPlaced(*kSceneGaits.walk);
+    stepPlaced(*kScene.gaits->walk);
 }
 void espad2() {
-    stepPlaced(*kSceneGaits.run);
+    stepPlaced(*kScene.gaits->run);
 }
 void shomen_uchi() {
-    stepPlaced(*kSceneGaits.strike);
+    stepPlaced(*kScene.gaits->strike);
 }
+const Moves kMoves = {espad, espad2, shomen_uchi};
 
-// The figure, lifted 0.1 above his position and turned to his heading.
+// The figure, lifted above his position and turned to his heading.
 void orvante() {
-    drawPlacedFigure(kSceneFigure);
+    drawPlacedFigure(*kScene.style);
 }
 
-// A frame: the camera follows the figure and bobs with him, four lights, the stage, then the
+// A frame: the camera follows the figure and bobs with him, the lights, the stage, then the
 // figure without an image.
 void display() {
-    beginFrame(kSceneProjection, chase(kSceneCamera, SX, SY, SZ, SANG, r, cerca, SVY));
-    setLights(kSceneLights, luz);
+    beginFrame(kScene.projection, chase(*kScene.chase, SX, SY, SZ, SANG, r, cerca, SVY));
+    setLights(*kScene.lights, luz);
     drawStage();
     noTexture();
     orvante();
@@ -56,8 +59,8 @@ void display() {
 // taken back (only the position: the pose keeps its step).
 void especial(unsigned char key, int, int) {
     const float savedX = SX, savedZ = SZ;
-    const KeyRow* k = findKey(kSceneKeys, key);
-    if (k && !commonKey(*k) && !figureKey(*k)) lightKey(*k);
+    const KeyRow* k = findKey(*kScene.keys, key);
+    if (k && !commonKey(*k, kMoves) && !figureKey(*k, kMoves)) lightKey(*k);
     clampCerca();
     display();
     if (invalido(SX, SZ)) {
@@ -66,12 +69,12 @@ void especial(unsigned char key, int, int) {
     }
 }
 
-int main(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
     guardConsole();
-    printBanner(kSceneBanner);
+    printBanner(*kScene.banner);
     openWindow(&argc, argv);
-    fixedState(true);
+    fixedState(kScene.textured);
     loadStageImages(kStageImages, texturas);
-    runMainLoop(FirstFrame::AfterAWalkStep);
+    runMainLoop(kScene.first, display, especial, espad);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The key maps of the three programs, in the order each program tests its keys.
 #include "keys.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr Slot kNoSlot = {Slot::None, 0};
@@ -53,10 +55,9 @@ constexpr KeyRow kPoser[] = {
 
 } // namespace
 
-const KeyMap kSceneKeys = {"kendo_scene", kScene, sizeof kScene / sizeof kScene[0]};
-const KeyMap kPlainKeys = {"kendo_plain", kPlain, sizeof kPlain / sizeof kPlain[0]};
-const KeyMap kPoserKeys = {"kendo_poser", kPoser, sizeof kPoser / sizeof kPoser[0]};
-const KeyMap* const kAllKeyMaps[3] = {&kSceneKeys, &kPlainKeys, &kPoserKeys};
+const KeyMap kSceneKeys = {kScene, std::size(kScene)};
+const KeyMap kPlainKeys = {kPlain, std::size(kPlain)};
+const KeyMap kPoserKeys = {kPoser, std::size(kPoser)};
 
 const KeyRow* findKey(const KeyMap& map, unsigned char key) {
     for (std::size_t i = 0; i < map.count; ++i)

@@ -33,25 +33,31 @@ struct KeyRow {
 };
 
 struct KeyMap {
-    const char* program;
     const KeyRow* rows;
     std::size_t count;
 };
 
 extern const KeyMap kSceneKeys, kPlainKeys, kPoserKeys;
-extern const KeyMap* const kAllKeyMaps[3];
 
 // The row of `key` in `map`, or null for a key that does nothing.
 const KeyRow* findKey(const KeyMap& map, unsigned char key);
 // "space" for the space bar, the character itself otherwise.
 std::string keyName(unsigned char key);
 
+// The program's generators, which the key actions take a step of: walk (espad), run (espad2) and
+// strike (shomen_uchi); run and strike are null where the program has none.
+struct Moves {
+    void (*walk)();
+    void (*run)();
+    void (*strike)();
+};
+
 // Each program applies the rows of the actions it has; each function acts on its own actions and
 // returns false, changing nothing, for the others.
 // Orbit, Zoom, Quit, Step, Pose, Outline: every program.
-bool commonKey(const KeyRow& k);
+bool commonKey(const KeyRow& k, const Moves& m);
 // Turn, Walk, Run, Strike: the programs whose figure has a position and a heading.
-bool figureKey(const KeyRow& k);
+bool figureKey(const KeyRow& k, const Moves& m);
 // Light: kendo_scene.
 bool lightKey(const KeyRow& k);
 

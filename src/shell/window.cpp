@@ -1,7 +1,6 @@
 // The window and the GL state set once at start-up.
 #include "window.h"
-#include "callbacks.h"
-#include "steps.h"
+#include "prims.h"
 
 #include <GL/freeglut.h>
 
@@ -50,15 +49,16 @@ void openWindow(int* argc, char** argv) {
 #endif
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(540, 420);
-    glutInitWindowPosition(100, 100);
-    glutCreateWindow("ORVANTE - Proyecto TX61R");
+    glutInitWindowSize(kWindow.width, kWindow.height);
+    glutInitWindowPosition(kWindow.x, kWindow.y);
+    glutCreateWindow(kWindow.title);
 }
 
-void runMainLoop(FirstFrame first) {
+void runMainLoop(FirstFrame first, void (*display)(), void (*keyboard)(unsigned char, int, int),
+                 void (*walk)()) {
     glutDisplayFunc(display);
-    if (first == FirstFrame::AfterAWalkStep) espad();
-    glutKeyboardFunc(especial);
+    if (first == FirstFrame::AfterAWalkStep) walk();
+    glutKeyboardFunc(keyboard);
     glutMainLoop();
 }
 
@@ -68,4 +68,5 @@ void fixedState(bool textured) {
     glEnable(GL_LIGHT0);
     glShadeModel(GL_SMOOTH);
     if (textured) glEnable(GL_TEXTURE_2D);
+    faceTexCoords(textured);
 }

@@ -1,25 +1,23 @@
 // The start-up pieces that talk to GL and GLUT: the one window, the GL state set once, and the
 // stage images. The rest of src/shell calls neither.
 #pragma once
+#include "programs.h"
 #include "state.h"
 
-// 540 by 420 at (100, 100), double-buffered RGB with depth, titled "ORVANTE - Proyecto TX61R".
+// The window of kWindow (programs.h), double-buffered RGB with depth.
 // argc and argv go to glutInit unchanged. Natively, a program that cannot open its X display
 // says in one line on standard error that it needs one and how to run it headless, and ends
 // with status 1.
 void openWindow(int* argc, char** argv);
 
 // The GL state that never changes afterwards: lighting with light 0, depth test, smooth shading,
-// and 2D texturing where the program is textured.
+// and, where the program is textured, 2D texturing and cuadri's faces with texture coordinates.
 void fixedState(bool textured);
 
-// What the first frame shows: the pose as start-up left it, or the pose of one walk step taken
-// after the display callback is registered and before the keys are.
-enum class FirstFrame { AsStored, AfterAWalkStep };
-
-// Registers the program's display, takes the first walk step where asked, registers especial and
-// enters the toolkit's main loop, which never returns.
-void runMainLoop(FirstFrame first);
+// Registers `display`, takes the first step of `walk` where `first` asks for it, registers
+// `keyboard` and enters the toolkit's main loop, which never returns but under a stand-in GL.
+void runMainLoop(FirstFrame first, void (*display)(), void (*keyboard)(unsigned char, int, int),
+                 void (*walk)());
 
 // kendo_scene's start-up after the window: loads the stage images into `slots` in order, each
 // tested before the next is tried. A missing or unacceptable image ends the program with status 1

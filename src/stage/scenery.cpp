@@ -4,13 +4,21 @@
 #include "shapes.h"
 
 #include <algorithm>
+#include <iterator>
+
+namespace {
+
+// light, position, ambient, diffuse, specular
+const Lamp kSceneLamps[] = {
+    {0, {6, 3, -9, 1}, {0.1f, 0.1f, 0.2f, 1}, {0.5f, 0.6f, 0.8f, 1}, {1, 1, 1, 1}},
+    {1, {-7.9f, -1.9f, 7.5f, 0}, {0.1f, 0.05f, 0, 1}, {0.4f, 0.2f, 0, 1}, {0.5f, 0.3f, 0, 1}},
+    {2, {-19, 5, -24, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1}, {0.5f, 0.8f, 1, 1}},
+};
+
+} // namespace
 
 const Lighting kSceneLights = {
-    {
-        {0, {6, 3, -9, 1}, {0.1f, 0.1f, 0.2f, 1}, {0.5f, 0.6f, 0.8f, 1}, {1, 1, 1, 1}},
-        {1, {-7.9f, -1.9f, 7.5f, 0}, {0.1f, 0.05f, 0, 1}, {0.4f, 0.2f, 0, 1}, {0.5f, 0.3f, 0, 1}},
-        {2, {-19, 5, -24, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1}, {0.5f, 0.8f, 1, 1}},
-    },
+    {kSceneLamps, static_cast<int>(std::size(kSceneLamps))},
     {0.6f, 0.6f, 0.7f, 1},
     {3, {5, 1, -20, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1}, {0.5f, 0.8f, 1, 1}},
 };

@@ -14,10 +14,18 @@ struct Lamp {
     float specular[4];
 };
 
-// kendo_scene's lights: lamps 0 to 2 in every frame, their ambient raised to `bright` while the
+// Lamps that are on in every frame, in the order they are set.
+struct Lamps {
+    const Lamp* at;
+    int count;
+    const Lamp* begin() const { return at; }
+    const Lamp* end() const { return at + count; }
+};
+
+// kendo_scene's lights: its lamps in every frame, their ambient raised to `bright` while the
 // extra lighting is on, and the extra lamp only then (switched off again when it goes off).
 struct Lighting {
-    Lamp lamps[3];
+    Lamps lamps;
     float bright[4];
     Lamp extra;
 };

@@ -1,6 +1,8 @@
 // Scene state shared by all three programs: the shared types and the variables every build has.
-// Angles are radians, distances world units. Each program defines these in its entry file, from
-// its record in start.h.
+// Angles are radians, distances world units. These globals, with those of placed.h, poser.h and
+// scene.h, are the programs' fixed interface: the one thing the shared machinery reaches by name
+// rather than as a parameter. Each program defines them in its entry file, from its start
+// record (start.h).
 #pragma once
 
 struct Point {

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
-# tools/make_docs.sh makes again the very bytes that docs/ holds: one screenshot and the strike
-# GIF, made into a scratch folder from this build and compared byte for byte; a name it does not
-# make is refused. Usage: docs_test.sh SOURCE BUILD
+# tools/make_docs.sh makes again the very bytes that docs/ holds: every picture of kendo_scene it
+# makes by keys and every gait chart, made into a scratch folder from this build and compared byte
+# for byte; a name it does not make is refused. Left out: the glTF asset's picture, which takes a
+# browser, and kendo_plain's and kendo_poser's pictures, since kendo_poser's came out different
+# once in six runs side by side on a loaded machine (a pose key taken twice or not at all), which
+# xdrive has yet to explain. Usage: docs_test.sh SOURCE BUILD
 set -uo pipefail
 src=$1 build=$2
 [ -x /usr/bin/convert ] || { echo "skipped: ImageMagick is not installed"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" scene-garden.png strike.gif || exit 1
+scene=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) || exit 1
+names=($(awk -F'|' '$2 == "kendo_scene" { print $1 }' <<<"$scene"))
+for chart in "$src"/docs/gait-*.png; do names+=("$(basename "$chart")"); done
+KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" "${names[@]}" || exit 1
 status=0
-for name in scene-garden.png strike.gif; do
-  if ! cmp "$scratch/$name" "$src/docs/$name"; then
-    echo "FAILED: docs/$name is not what tools/make_docs.sh makes;" \
-      "$(/usr/bin/compare -metric AE "$scratch/$name" "$src/docs/$name" null: 2>&1) pixels differ"
+for name in "${names[@]}"; do
+  if ! cmp -s "$scratch/$name" "$src/docs/$name"; then
+    echo "FAILED: docs/$name is not what tools/make_docs.sh makes now;" \
+      "$(/usr/bin/compare -metric AE "$scratch/$name" "$src/docs/$name" null: 2>&1) pixels differ."
+    echo "  If the picture is meant to change, make it again: tools/make_docs.sh $name"
     status=1
   fi
 done

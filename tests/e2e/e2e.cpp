@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 namespace e2e {
 namespace {
@@ -55,6 +56,24 @@ std::string tgaFile(int type, int width, int height, int depth, size_t pixelByte
     for (size_t i = 0; i < pixelBytes; ++i)
         f.push_back(static_cast<char>(i * 37 % 251));
     return f;
+}
+
+Image recordedPicture(const std::string& program, const std::string& keys) {
+    Scratch dir;
+    const std::string out = (dir.path / "frames.rgb").string();
+    xdrive::Program frames(binary("gl11_frames"), {program, keys, out}, "", "");
+    if (frames.waitExit(kWait) != std::optional<int>(0))
+        throw Error("gl11_frames failed: " + describe(frames));
+    std::ifstream in(out, std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t bytes = 3ul * kWidth * kHeight;
+    if (all.size() < bytes || all.size() % bytes != 0)
+        throw Error("gl11_frames wrote " + std::to_string(all.size()) + " bytes");
+    Image img;
+    img.width = kWidth;
+    img.height = kHeight;
+    img.pixels.assign(all.end() - static_cast<long>(bytes), all.end());
+    return img;
 }
 
 ProgramRun::ProgramRun(const Server& server, const std::string& name, const Scratch& dir)

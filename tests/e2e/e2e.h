@@ -73,6 +73,10 @@ class ProgramRun {
 // Pixels with some channel above a faint level: what a user sees as lit.
 long litPixels(const Image& img);
 
+// The last frame of the program after `keys`, drawn by Mesa from the calls the program makes
+// in process over the recording layer (gl11_frames): the picture its recorded frames hold.
+Image recordedPicture(const std::string& program, const std::string& keys);
+
 // One row of a key script checked picture by picture: after `keys`, the picture kept as `label`
 // is expected to differ from, equal, or be brighter than the picture kept as `reference`.
 enum class Expect { Differs, Same, Brighter };

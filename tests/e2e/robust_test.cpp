@@ -326,9 +326,9 @@ const Console kHostileConsoles[] = {
     {Fd::Null, Fd::Gone, Fd::Gone},
 };
 
-class RobustConsole : public Robust, public ::testing::WithParamInterface<const char*> {};
+class Consoles : public Robust, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(RobustConsole, ClosedOrGoneConsolesChangeNothingButWhereTheMessagesGo) {
+TEST_P(Consoles, ClosedOrGoneChangesNothingButWhereTheMessagesGo) {
     const std::string name = GetParam();
     const bool scene = name == "kendo_scene";
     // kendo_scene with a short garden image: its message comes after the window has opened.
@@ -355,8 +355,7 @@ TEST_P(RobustConsole, ClosedOrGoneConsolesChangeNothingButWhereTheMessagesGo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, RobustConsole,
-                         ::testing::Values("kendo_scene", "kendo_plain", "kendo_poser"),
+INSTANTIATE_TEST_SUITE_P(, Consoles, ::testing::Values("kendo_scene", "kendo_plain", "kendo_poser"),
                          [](const auto& program) { return std::string(program.param); });
 
 // A console gone before a fatal image: the program still ends as it should, with status 1.
@@ -400,7 +399,7 @@ TEST_F(Robust, AConsoleThatGoesAwayWhileTheProgramRunsDoesNotEndIt) {
 
 // The images a user can put in the folder that used to block or fill the memory: each either ends
 // start-up as an empty file does, or leaves the garden untextured as a short file does.
-TEST_F(Robust, FifosAndImagesLargerThanGLTakesNeitherBlockNorFillTheMemory) {
+TEST_F(Robust, FifosAndHugeImagesNeitherBlockNorFillTheMemory) {
     Scratch shortImage;
     shortImage.addTextures();
     shortImage.write("img2.tga", tgaFile(2, 256, 256, 24, 600));

@@ -1,7 +1,10 @@
 // kendo_scene run for real in a private X server: banner, window, textures read at start-up,
 // and what the camera, light and walk keys show.
 #include "e2e.h"
+#include "programs.h"
+
 #include <memory>
+#include <string>
 
 using namespace e2e;
 
@@ -19,16 +22,6 @@ class Scene : public PictureTest {
 // Share of the picture's pixels that are lit.
 double litShare(const Image& img) {
     return double(litPixels(img)) / (img.width * img.height);
-}
-
-// Pixels of a clearly blue hue: the figure's armour and sword; no surface of the dojo is blue.
-long bluePixels(const Image& img) {
-    long count = 0;
-    for (size_t i = 0; i < img.pixels.size(); i += 3) {
-        int r = img.pixels[i], g = img.pixels[i + 1], b = img.pixels[i + 2];
-        if (b > r + 30 && b > g + 10) ++count;
-    }
-    return count;
 }
 
 // The rows from `top` down to the bottom of the picture.
@@ -55,11 +48,13 @@ TEST_F(Scene, PrintsTheBannerOpensTheWindowOnALitSceneAndQuitsOnQ) {
     EXPECT_EQ(size.width, kWidth);
     EXPECT_EQ(size.height, kHeight);
 
-    // The camera looks past the figure's back at the closed end of the dojo: no black sky, and
-    // the swordsman in the middle.
+    // The camera looks past the figure's back at the closed end of the dojo: no black sky. The
+    // window shows to the pixel the frame the program's own calls make, the figure in his
+    // style's colours included (the recorded frames and the figure's tests check those calls).
     EXPECT_GT(litShare(first), 0.95);
     EXPECT_GT(first.meanBrightness(), 0.2);
-    EXPECT_GT(bluePixels(first), 2000) << "no blue armour to be seen";
+    EXPECT_TRUE(first == keep("recorded", recordedPicture("kendo_scene", "")))
+        << "the window is not the picture of the program's recorded calls";
 
     EXPECT_EQ(run.quit(), std::optional<int>(0));
 }
@@ -150,7 +145,7 @@ TEST_F(Scene, ShortGardenImageIsReportedAndOnlyItsSurfacesLoseTheImage) {
     EXPECT_EQ(below(shortened.garden, 300).differingPixels(below(textured.garden, 300)), 0);
 }
 
-TEST_F(Scene, LightCameraAndWalkKeysChangeThePictureAndTheirOppositesGiveItBack) {
+TEST_F(Scene, LightCameraAndWalkKeysAndTheirOppositesGiveThePictureBack) {
     Scratch dir;
     dir.addTextures();
     ProgramRun run(*server, "kendo_scene", dir);
@@ -170,14 +165,16 @@ TEST_F(Scene, WalkingIntoTheWallHoldsTheFigureWhileItsLegsMove) {
     Scratch dir;
     dir.addTextures();
     ProgramRun run(*server, "kendo_scene", dir);
-    // From the start he walks toward +z and reaches the bound z = 6.3 after about 140 steps; a
-    // walk cycle is 62 steps, so 200 and 262 steps show the same pose, and the same place if he
-    // is held there.
+    // From the start he walks toward +z and reaches the bound z = 6.3 after about 140 steps; 200
+    // steps and a walk cycle more show the same pose, and the same place if he is held there.
+    const int cycle = cycleCalls(*kScene.gaits->walk, false);
+    const std::string half = "n*" + std::to_string(cycle / 2);
+    const std::string rest = "n*" + std::to_string(cycle - cycle / 2);
     keep("start", run.open());
     play(run, {
                   {"n*200", "n200", Expect::Differs, "start"},
-                  {"n*31", "n231", Expect::Differs, "n200"},
-                  {"n*31", "n262", Expect::Same, "n200"},
+                  {half.c_str(), "half-a-cycle-on", Expect::Differs, "n200"},
+                  {rest.c_str(), "a-cycle-on", Expect::Same, "n200"},
               });
 }
 

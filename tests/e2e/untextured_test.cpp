@@ -1,7 +1,10 @@
 // kendo_plain and kendo_poser run for real in a private X server: banner, window, outlines and
 // filled surfaces, the walk of kendo_plain through its walls and the posing keys of kendo_poser.
 #include "e2e.h"
+#include "programs.h"
+
 #include <memory>
+#include <string>
 
 using namespace e2e;
 
@@ -32,7 +35,7 @@ TEST_P(Untextured, PrintsTheBannerOpensTheWindowAndQuitsOnQ) {
     EXPECT_EQ(run.quit(), std::optional<int>(0));
 }
 
-TEST_P(Untextured, StartsInOutlinesAndWSwitchesToFilledSurfacesAndBack) {
+TEST_P(Untextured, OutlinesAtStartAndWSwitchesToFilledAndBack) {
     ProgramRun run(*server, GetParam(), dir);
     Image outlines = keep("outlines", run.open());
     const long all = long(kWidth) * kHeight;
@@ -46,25 +49,28 @@ TEST_P(Untextured, StartsInOutlinesAndWSwitchesToFilledSurfacesAndBack) {
     EXPECT_EQ(again.differingPixels(outlines), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Build, Untextured, ::testing::Values("kendo_plain", "kendo_poser"),
+INSTANTIATE_TEST_SUITE_P(, Untextured, ::testing::Values("kendo_plain", "kendo_poser"),
                          [](const auto& p) { return std::string(p.param); });
 
 using Plain = ServerTest;
 
-// Under the keys that walk kendo_scene's figure into its wall and hold him there (the walk cycle
-// is 62 steps), this build's figure keeps going: the camera follows him past the room's walls.
+// Under the keys that walk kendo_scene's figure into its wall and hold him there, this build's
+// figure keeps going: a walk cycle later his pose is the same, but the camera has followed him
+// past the room's walls.
 TEST_F(Plain, WalksOnThroughTheWalls) {
+    const std::string cycle = "n*" + std::to_string(cycleCalls(*kPlain.gaits->walk, false));
     ProgramRun run(*server, "kendo_plain", dir);
     keep("start", run.open());
     play(run, {
                   {"n*200", "n200", Expect::Differs, "start"},
-                  {"n*62", "n262", Expect::Differs, "n200"},
+                  {cycle.c_str(), "a-cycle-on", Expect::Differs, "n200"},
               });
 }
 
 using Poser = ServerTest;
 
 TEST_F(Poser, PosingKeysMoveTheLegAndTheSwordArmAndTheWalkCycleRepeats) {
+    const std::string rest = "space*" + std::to_string(cycleCalls(*kPoser.gaits->walk, true) - 1);
     ProgramRun run(*server, "kendo_poser", dir);
     keep("start", run.open());
     play(run, {
@@ -72,10 +78,10 @@ TEST_F(Poser, PosingKeysMoveTheLegAndTheSwordArmAndTheWalkCycleRepeats) {
                   {"j", "thigh-down", Expect::Same, "start"},
                   {"y", "upper-arm-up", Expect::Differs, "start"},
                   {"u", "forearm-up", Expect::Differs, "upper-arm-up"},
-                  // the phase runs 1 to 81 and wraps to 0 on the 81st step
+                  // the last step of a cycle wraps the phase to 0, and the next is the first again
                   {"space", "walk-1", Expect::Differs, "forearm-up"},
-                  {"space*80", "walk-81", Expect::Differs, "walk-1"},
-                  {"space", "walk-82", Expect::Same, "walk-1"},
+                  {rest.c_str(), "a-cycle", Expect::Differs, "walk-1"},
+                  {"space", "a-cycle-and-1", Expect::Same, "walk-1"},
               });
 }
 

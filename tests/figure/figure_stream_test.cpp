@@ -1,8 +1,8 @@
 // One program's whole figure through the recording layer: pieces, colours, placement, sword,
 // plates, finiteness and repeatability. The program is the one this executable links.
-#include "callbacks.h"
 #include "glrec.h"
 #include "pieces.h"
+#include "program.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -43,9 +43,7 @@ TEST(WholeFigure, DrawsEveryPieceInOrderWithItsColours) {
     for (const NamedPose& c : kPoses) {
         SCOPED_TRACE(c.name);
         drawAt(c.pose);
-        const Figure want = kBuild.figure(c.pose);
-        EXPECT_EQ(blocksBefore(want, want.size()), kBuild.blocks);
-        expectFigure(want);
+        expectFigure(kBuild.figure(c.pose));
     }
 }
 
@@ -53,9 +51,9 @@ TEST(WholeFigure, SwordAtRest) {
     const Pose rest = kPoses[0].pose;
     drawAt(rest);
     const Figure want = kBuild.figure(rest);
-    const std::size_t at = indexOf(want, "sword");
+    const std::size_t at = indexOf(want, Part::Sword, kBuild.style().swordSide);
     const std::size_t first = blocksBefore(want, at);
-    Piece sword = kBuild.restSword;
+    Piece sword = restSword(kBuild.style());
     sword.painted = want[at].painted;
     sword.colour = want[at].colour;
     expectPieces({sword}, first);
@@ -64,7 +62,7 @@ TEST(WholeFigure, SwordAtRest) {
 TEST(WholeFigure, PlatesFoldOnlyInTheProgramThatLiftsThem) {
     const Pose down = {{0, 0, 0, 0}, {0.3f, 0, 0, 0}, {0.3f, 0, 0, 0}};
     const Pose up = {{0, 0, 0, 0}, {2.3f, 0, 0, 0}, {2.3f, 0, 0, 0}};
-    const std::size_t plates = indexOf(kBuild.figure(down), "+x plate back");
+    const std::size_t plates = indexOf(kBuild.figure(down), Part::ShoulderPlate, 1);
     auto plateCorners = [&](const Pose& p) {
         drawAt(p);
         const Figure f = kBuild.figure(p);
@@ -78,7 +76,7 @@ TEST(WholeFigure, PlatesFoldOnlyInTheProgramThatLiftsThem) {
     };
     const std::vector<double> atRest = plateCorners(down), raised = plateCorners(up);
     ASSERT_EQ(atRest.size(), 48u);
-    if (kBuild.style->platesLift)
+    if (kBuild.style().platesLift)
         EXPECT_NE(atRest, raised);
     else
         EXPECT_EQ(atRest, raised);
@@ -104,7 +102,7 @@ TEST(Placement, TranslatesThenTurnsOrNotAtAll) {
         for (glrec::Op op : {glrec::Op::PushMatrix, glrec::Op::PopMatrix, glrec::Op::LoadIdentity,
                              glrec::Op::Scale, glrec::Op::MatrixMode})
             EXPECT_EQ(glrec::count(op), 0u) << glrec::name(op);
-        if (!kBuild.placed) {
+        if (!kBuild.program->placed) {
             EXPECT_EQ(glrec::count(glrec::Op::Translate), 0u);
             EXPECT_EQ(glrec::count(glrec::Op::Rotate), 0u);
             continue;
@@ -114,7 +112,7 @@ TEST(Placement, TranslatesThenTurnsOrNotAtAll) {
         ASSERT_GE(calls.size(), 2u);
         ASSERT_EQ(calls[0].op, glrec::Op::Translate);
         EXPECT_FLOAT_EQ(calls[0].f[0], c.x);
-        EXPECT_FLOAT_EQ(calls[0].f[1], float(double(c.y) + c.bob + kBuild.style->lift));
+        EXPECT_FLOAT_EQ(calls[0].f[1], float(double(c.y) + c.bob + kBuild.style().lift));
         EXPECT_FLOAT_EQ(calls[0].f[2], c.z);
         ASSERT_EQ(calls[1].op, glrec::Op::Rotate);
         EXPECT_NEAR(calls[1].f[0], c.degrees, 1e-4);

@@ -22,126 +22,61 @@ Piece body(const char* name, Point a, Point b, float R, float p, float q, float 
     return x;
 }
 
-Piece tube(const char* name, Point a, Point b, float r0, float r1, float gap) {
-    Piece x{Piece::Tube, name};
-    x.a = a, x.b = b, x.v[0] = r0, x.v[1] = r1, x.v[2] = gap;
-    return x;
-}
-
-Piece oval(const char* name, Point a, Point b, float a0, float b0, float a1, float b1) {
-    Piece x{Piece::Oval, name};
-    x.a = a, x.b = b, x.v[0] = a0, x.v[1] = b0, x.v[2] = a1, x.v[3] = b1;
-    return x;
-}
-
-Piece plate(const char* name, const Face& f) {
-    Piece x{Piece::Plate, name};
-    x.a = f.n;
-    std::copy(f.c, f.c + 4, x.c);
-    return x;
-}
-
-Face restingFront(int side) {
-    const float s = static_cast<float>(side);
-    return {{0, 1, 0.5f},
-            {{0.3f * s, 1.1f, 0}, {s, 1, 0}, {s, 0.9f, 0.3f}, {0.3f * s, 0.9f, 0.3f}}};
+Piece restSword(const FigureStyle& st) {
+    const float x = 0.45f * static_cast<float>(st.swordSide);
+    return body("sword", {x, -0.65f, 0}, {x, -0.65f, st.swordLength}, 0.05f, 0.7f, st.swordSpacing,
+                0.25f);
 }
 
 namespace {
 
-Piece with(Piece x, Rgb c) {
-    x.painted = true;
-    x.colour = c;
-    return x;
-}
-
-// A piece under a style's colour rule: Each paints every such piece, First only the first of
-// them (the der arm's, the +x leg's), None none.
-Piece painted(Piece x, const Paint& rule, bool first) {
-    if (rule.mode == Paint::Each || (rule.mode == Paint::First && first)) return with(x, rule.c);
-    return x;
+// "der upper arm", "+x thigh", "+x shoulder plate 2", "torso 3": the part, on its side, numbered
+// where the part has more than one piece there.
+std::string nameOf(const FigureShapes& f, int i) {
+    const Shape& s = f.at[i];
+    const bool arm = s.part == Part::UpperArm || s.part == Part::Forearm || s.part == Part::Hand ||
+                     s.part == Part::Sword;
+    std::string name = s.side == 0 ? ""
+                       : arm       ? (s.side > 0 ? "der " : "izq ")
+                                   : (s.side > 0 ? "+x " : "-x ");
+    name += partName(s.part);
+    int nth = 0, of = 0;
+    for (int j = 0; j < f.count; ++j)
+        if (f.at[j].part == s.part && f.at[j].side == s.side) {
+            ++of;
+            if (j <= i) ++nth;
+        }
+    return of > 1 ? name + " " + std::to_string(nth) : name;
 }
 
 } // namespace
 
 Figure expectedFigure(const FigureStyle& st, const Pose& p) {
+    const FigureShapes shapes = figureShapes(st, p.legs, p.right, p.left);
     Figure f;
-    auto add = [&](Piece x, const Paint& rule, bool first) {
-        f.push_back(painted(x, rule, first));
-    };
-    for (int side : {1, -1}) {
-        const bool der = side > 0;
-        const ArmPoints j = armPoints(side, der ? p.right : p.left, st.swordLength);
-        const std::string arm = der ? "der " : "izq ";
-        add(body((arm + "upper arm").c_str(), j.S, j.E, 0.16f, 0.6f, 1, 0.15f), st.upperArm, der);
-        add(body((arm + "forearm").c_str(), j.E, j.W, 0.14f, 0.7f, 0.6f, 0.15f), st.forearm, der);
-        add(body((arm + "hand").c_str(), j.T, j.W, 0.12f, 0.7f, der ? 0.7f : 0.6f,
-                 der ? 0.3f : 0.25f),
-            st.hand, der);
-        if (st.swordSide == side)
-            add(body("sword", j.T, j.tip, 0.05f, 0.7f, st.swordSpacing, 0.25f), st.sword, true);
-    }
-    for (int side : {1, -1}) {
-        const bool plusX = side > 0;
-        const LegPoints j =
-            legPoints(side, plusX ? p.legs[0] : p.legs[2], plusX ? p.legs[1] : p.legs[3]);
-        const std::string leg = plusX ? "+x " : "-x ";
-        add(body((leg + "thigh").c_str(), j.H, j.K, 0.19f, 0.35f, 1, 0.2f), st.thigh, plusX);
-        add(body((leg + "shin").c_str(), j.K, j.A, 0.17f, 0.8f, 0.5f, st.shinOvershoot), st.shin,
-            plusX);
-        if (st.feet)
-            f.push_back(
-                body((leg + "foot").c_str(), j.toe, j.heel, 0.1f, plusX ? 1.5f : 1.8f, 1.5f, 0));
-    }
-    add(body("hip bar", {st.hipX, -0.1f, 0}, {-st.hipX, -0.1f, 0}, st.hipRadius, 0.1f, 1, 0),
-        st.hip, true);
-    const Face rightFront =
-        st.platesLift ? plateFront(1, plateLift(p.right[0], kPlusXFoldFrom)) : restingFront(1);
-    const Face leftFront =
-        st.platesLift ? plateFront(-1, plateLift(p.left[0], kMinusXFoldFrom)) : restingFront(-1);
-    add(plate("+x plate back", plateBack(1)), st.plates, true);
-    f.push_back(plate("+x plate front", rightFront));
-    f.push_back(plate("-x plate back", plateBack(-1)));
-    f.push_back(plate("-x plate front", leftFront));
-    add(oval("collar", {0, 1.05f, 0}, {0, 0.95f, 0}, 0.1f, 0.2f, 0.32f, 0.55f), st.torso, true);
-    f.push_back(oval("chest", {0, 0.95f, 0}, {0, 0.5f, 0}, 0.32f, 0.55f, 0.22f, 0.27f));
-    f.push_back(oval("belly", {0, 0.5f, 0}, {0, 0, 0}, 0.22f, 0.27f, 0.2f, 0.26f));
-    if (st.lowerArmour) {
-        const Skirt s = skirtTerms(p.legs);
-        f.push_back(with(plate("front skirt", skirtFront(s)), {0.55f, 0.4f, 0.3f}));
-        f.push_back(plate("back skirt", skirtBack(s)));
-        const char* waist[6] = {"front waist",    "back waist",     "+x upper waist",
-                                "+x lower waist", "-x upper waist", "-x lower waist"};
-        for (int i = 0; i < 6; ++i) {
-            Piece w = plate(waist[i], kWaistPlates[i]);
-            f.push_back(i == 0 ? with(w, {0.5f, 0.35f, 0.3f}) : w);
+    for (int i = 0; i < shapes.count; ++i) {
+        const Shape& s = shapes.at[i];
+        static const Piece::Kind kinds[] = {Piece::Body, Piece::Tube, Piece::Oval, Piece::Plate};
+        Piece x{kinds[s.kind], nameOf(shapes, i), s.part, s.side};
+        x.painted = s.paint;
+        x.colour = s.colour;
+        if (s.kind == Shape::Quad) {
+            x.a = s.face.n;
+            std::copy(s.face.c, s.face.c + 4, x.c);
+        } else {
+            x.a = s.a, x.b = s.b;
+            std::copy(s.v, s.v + 4, x.v);
         }
-        f.push_back(
-            with(body("scabbard", {0.3f, 0.2f, 0.35f}, {0.24f, -0.5f, -1.6f}, 0.05f, 0.02f, 2, 0),
-                 {0.2f, 0.2f, 0.5f}));
+        f.push_back(x);
     }
-    add(tube("upper flap", {0, 1.51f, 0}, {0, 1.25f, 0}, 0.25f, 0.3f, 2), st.helmet, true);
-    f.push_back(tube("lower flap", {0, 1.25f, 0}, {0, 1.1f, 0}, 0.3f, 0.4f, 2));
-    f.push_back(tube("dome", {0, 1.49f, 0}, {0, 1.6f, 0}, 0.25f, 0.15f, 0));
-    f.push_back(tube("dome top", {0, 1.6f, 0}, {0, 1.7f, 0}, 0.15f, 0, 0));
-    add(tube("neck", {0, 0.9f, 0}, {0, 1.1f, 0}, 0.12f, 0.12f, 0), st.head, true);
-    f.push_back(tube("chin", {0, 1.1f, 0}, {0, 1.2f, 0}, 0.12f, 0.22f, 0));
-    f.push_back(tube("head", {0, 1.2f, 0}, {0, 1.5f, 0}, 0.22f, 0.15f, 0));
-    add(tube("+x horn", {0.3f, 1.8f, 0.2f}, {0.15f, 1.5f, 0.25f}, 0, 0.02f, 0), st.crest, true);
-    f.push_back(tube("-x horn", {-0.3f, 1.8f, 0.2f}, {-0.15f, 1.5f, 0.25f}, 0, 0.02f, 0));
-    f.push_back(tube("cross-bar", {-0.15f, 1.5f, 0.25f}, {0.15f, 1.5f, 0.25f}, 0.02f, 0.02f, 0));
     return f;
 }
 
-std::size_t indexOf(const Figure& f, const std::string& name) {
+std::size_t indexOf(const Figure& f, Part part, int side) {
     for (std::size_t i = 0; i < f.size(); ++i)
-        if (f[i].name == name) return i;
-    ADD_FAILURE() << "no piece named " << name;
+        if (f[i].part == part && f[i].side == side) return i;
+    ADD_FAILURE() << "no " << partName(part) << " on side " << side;
     return f.size();
-}
-
-Piece& find(Figure& f, const std::string& name) {
-    return f.at(indexOf(f, name));
 }
 
 std::size_t blocksBefore(const Figure& f, std::size_t piece) {

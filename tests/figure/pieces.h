@@ -5,6 +5,8 @@
 #pragma once
 #include "figure.h"
 #include "joints.h"
+#include "parts.h"
+#include "programs.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ void setPose(const Pose& p);
 struct Piece {
     enum Kind { Body, Tube, Oval, Plate } kind;
     std::string name;
+    Part part = Part::Sword;
+    int side = 0;
     bool painted = false; // MatC(colour) right before the piece, and none otherwise
     Rgb colour = {0, 0, 0};
     Point a = {}, b = {}; // first and second end; a Plate's normal in a
@@ -29,19 +33,17 @@ struct Piece {
 };
 
 Piece body(const char* name, Point a, Point b, float R, float p, float q, float k);
-Piece tube(const char* name, Point a, Point b, float r0, float r1, float gap);
-Piece oval(const char* name, Point a, Point b, float a0, float b0, float a1, float b1);
-Piece plate(const char* name, const Face& f);
-// A shoulder plate's front half at rest, mirroring its back half.
-Face restingFront(int side);
+// The sword with every slot of its arm 0: the arm hangs straight down and the blade points to the
+// figure's front from the hand end, 0.45 out from the middle and 0.65 below the hips.
+Piece restSword(const FigureStyle& st);
 
 using Figure = std::vector<Piece>;
-// The pieces a program's figure style draws in the given pose, in order, each with the colour set
-// right before it (if any): the geometry from the joint arithmetic, the sizes of the swordsman's
-// pieces, and the colours, pieces and sword of the style.
+// The pieces a style draws in the given pose, in order, as the figure's data gives them
+// (figureShapes), each named after its part and side ("+x shoulder plate 2") and with the colour
+// set right before it (if any).
 Figure expectedFigure(const FigureStyle& st, const Pose& p);
-Piece& find(Figure& f, const std::string& name);
-std::size_t indexOf(const Figure& f, const std::string& name);
+// The first piece of the part on that side.
+std::size_t indexOf(const Figure& f, Part part, int side);
 // glBegin/glEnd blocks drawn before piece number `piece`.
 std::size_t blocksBefore(const Figure& f, std::size_t piece);
 
@@ -52,13 +54,11 @@ void expectPieces(const Figure& want, std::size_t first);
 
 // The program under test, defined by each program's test file.
 struct Build {
-    const FigureStyle* style; // the program's own figure style
-    std::size_t blocks;       // glBegin/glEnd blocks of one whole figure
-    bool placed;              // orvante translates and rotates
-    Piece restSword;          // the sword with every slot 0
+    const Program* program;
     // Writes SX, SY, SZ, SANG and SVY where the program has them.
     void (*place)(float x, float y, float z, float heading, float bob);
-    Figure figure(const Pose& p) const { return expectedFigure(*style, p); }
+    const FigureStyle& style() const { return *program->style; }
+    Figure figure(const Pose& p) const { return expectedFigure(style(), p); }
 };
 extern const Build kBuild;
 

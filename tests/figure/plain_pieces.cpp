@@ -12,13 +12,8 @@ void place(float x, float y, float z, float heading, float bob) {
 
 } // namespace
 
-// blocks: arms 28, legs 16, hip bar 4, plates 4, torso 3, helmet 4, head 3, crest 3
 const Build kBuild = {
-    &kPlainFigure,
-    65,   // blocks
-    true, // placed
-    // the sword with every slot 0
-    body("sword", {-0.45f, -0.65f, 0}, {-0.45f, -0.65f, 2}, 0.05f, 0.7f, 0.6f, 0.25f),
+    &kPlain,
     place,
 };
 

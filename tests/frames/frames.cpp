@@ -3,10 +3,12 @@
 // per key. Each script runs in a child process of its own, so it starts from the program's
 // initial state. A frame is kept as its number of calls and a 64-bit digest of the calls and
 // their exact arguments, so two builds that draw alike give the same file.
-//   frames_<program> --check FILE   compares with FILE; status 1 and the first difference if any
+//   frames_<program> --check FILE   compares with FILE; status 1, the first frame that differs in
+//                                   words, and the commands that show its calls and renew FILE
 //   frames_<program> --write FILE   writes the digests
-//   frames_<program> --dump SCRIPT FRAME OUT.txt   writes one frame's calls as text
+//   frames_<program> --dump SCRIPT FRAME OUT.txt   writes one frame's calls in words
 #include "glrec.h"
+#include "program.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -19,8 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-int kendo_program_main(int argc, char** argv); // the program's own main
 
 namespace {
 
@@ -105,22 +105,18 @@ std::uint64_t digest(const std::vector<glrec::Call>& calls) {
     return f.h;
 }
 
+// A frame's calls a line each, in words; an image's pixels by their count and digest.
 std::string text(const std::vector<glrec::Call>& calls) {
     std::string s;
     char buf[64];
     for (const glrec::Call& c : calls) {
-        s += glrec::name(c.op);
-        for (unsigned e : c.e) {
-            std::snprintf(buf, sizeof buf, " %u", e);
+        s += glrec::describe(c);
+        if (!c.bytes.empty() && c.op == glrec::Op::TexImage2D) {
+            std::snprintf(buf, sizeof buf, ", digest %016" PRIx64,
+                          digest({glrec::Call{glrec::Op::Other, {}, {}, c.bytes}}));
             s += buf;
         }
-        for (double v : c.f) {
-            std::snprintf(buf, sizeof buf, " %a", v);
-            s += buf;
-        }
-        std::snprintf(buf, sizeof buf, " bytes=%zu %016" PRIx64 "\n", c.bytes.size(),
-                      digest({glrec::Call{glrec::Op::Other, {}, {}, c.bytes}}));
-        s += buf;
+        s += '\n';
     }
     return s;
 }
@@ -159,7 +155,7 @@ void play(const Script& s, int out, long dumpFrame, const std::string& dumpPath)
     std::snprintf(name, sizeof name, "%s", s.program);
     char* argv[] = {name, nullptr};
     int argc = 1;
-    kendo_program_main(argc, argv);
+    runProgram(argc, argv);
     kept("start-up");
     glrec::paint();
     kept("paint");
@@ -217,7 +213,28 @@ std::vector<std::string> lines(const std::string& s) {
     return v;
 }
 
-int check(const std::string& path) {
+// A frame line in words: "script run-strike, frame 42 (drawn after key 41, "j"), 5073 calls,
+// digest ...".
+std::string words(const std::string& line) {
+    std::istringstream in(line);
+    std::string script, frame, what, calls, sum;
+    if (!(in >> script >> frame >> what)) return "nothing (the file ends here)";
+    if (frame == "end") return "script " + script + ", its end: " + line.substr(script.size() + 5);
+    in >> calls >> sum;
+    std::string drawn = what;
+    if (what.rfind("key-", 0) == 0) {
+        const int key = std::atoi(what.c_str() + 4);
+        const std::string name = key == ' '    ? "space"
+                                 : key == '\r' ? "enter"
+                                               : std::string(1, static_cast<char>(key));
+        drawn = "drawn after key " + std::to_string(std::atol(frame.c_str()) - 1) + ", \"" + name +
+                "\"";
+    }
+    return "script " + script + ", frame " + frame + " (" + drawn + "), " + calls +
+           " calls, digest " + sum;
+}
+
+int check(const std::string& path, const std::string& self) {
     std::ifstream in(path);
     if (!in) {
         std::cerr << "no file " << path << "\n";
@@ -226,14 +243,27 @@ int check(const std::string& path) {
     std::stringstream want;
     want << in.rdbuf();
     const std::vector<std::string> a = lines(want.str()), b = lines(all());
-    std::size_t differ = 0;
+    std::size_t differ = 0, first = 0;
     for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+        const std::string x = i < a.size() ? a[i] : "", y = i < b.size() ? b[i] : "";
         if (x == y) continue;
-        if (differ++ < 5) std::cerr << "kept:  " << x << "\ndrawn: " << y << "\n";
+        if (differ++ == 0) first = i;
     }
     std::cout << KENDO_PROGRAM << ": " << b.size() << " lines, " << differ << " differ\n";
-    return differ == 0 ? 0 : 1;
+    if (differ == 0) return 0;
+    const std::string x = first < a.size() ? a[first] : "", y = first < b.size() ? b[first] : "";
+    std::cout << "The first frame that differs:\n  kept:  " << words(x) << "\n  drawn: " << words(y)
+              << "\n";
+    std::istringstream at(y.empty() ? x : y);
+    std::string script, frame;
+    at >> script >> frame;
+    if (frame != "end")
+        std::cout << "Its calls, a line each in words (write them before and after the change and "
+                     "compare them):\n  "
+                  << self << " --dump " << script << " " << frame << " calls.txt\n";
+    std::cout << "If the change is meant to alter what is drawn, renew the digests with:\n  "
+              << self << " --write " << path << "\n";
+    return 1;
 }
 
 } // namespace
@@ -249,7 +279,7 @@ int main(int argc, char** argv) {
         std::cout << "usage: " << argv[0] << usage;
         return 0;
     }
-    if (mode == "--check" && argc == 3) return check(argv[2]);
+    if (mode == "--check" && argc == 3) return check(argv[2], argv[0]);
     if (mode == "--write" && argc == 3) {
         std::ofstream(argv[2]) << all();
         return 0;
@@ -257,7 +287,14 @@ int main(int argc, char** argv) {
     if (mode == "--dump" && argc == 5) {
         for (const Script& s : kScripts)
             if (std::strcmp(s.program, KENDO_PROGRAM) == 0 && s.name == std::string(argv[2])) {
-                run(s, std::atol(argv[3]), argv[4]);
+                // The child works in the folder of the stage images; OUT is the caller's.
+                std::string out = argv[4];
+                if (out.empty() || out[0] != '/') {
+                    char here[4096];
+                    if (!getcwd(here, sizeof here)) return 2;
+                    out = std::string(here) + "/" + out;
+                }
+                run(s, std::atol(argv[3]), out);
                 return 0;
             }
         std::cerr << "no script " << argv[2] << "\n";

@@ -14,13 +14,6 @@
 #include <string>
 #include <unistd.h>
 
-namespace gl11 {
-// The layer's entry points are linked beside the real ones but not used here.
-Backend& platformBackend() {
-    std::abort();
-}
-} // namespace gl11
-
 namespace {
 
 constexpr int kWidth = 540, kHeight = 420;
@@ -72,8 +65,9 @@ int run(const std::string& program, const std::string& keys, const std::string& 
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* const usage = "usage: %s PROGRAM \"KEYS\" OUT\n  Writes every frame of PROGRAM after "
-                              "the keys as Mesa draws its recorded calls: raw RGB, 540 by 420.\n";
+    const char* const usage =
+        "usage: %s PROGRAM \"KEYS\" OUT\n  Writes every frame of PROGRAM after "
+        "the keys as Mesa draws its recorded calls: raw RGB, 540 by 420.\n";
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::printf(usage, argv[0]);
         return 0;

@@ -43,15 +43,9 @@ struct Kept : gl11::Backend {
     void flush() override {}
     int maxTextureSize() override { return 2048; }
 };
+// The layer's work goes nowhere here, or is kept: the comparison watches its vertices instead.
 Kept kept;
 } // namespace
-
-namespace gl11 {
-// The layer's work goes nowhere here, or is kept: the comparison watches its vertices instead.
-Backend& platformBackend() {
-    return kept;
-}
-} // namespace gl11
 
 namespace {
 
@@ -123,6 +117,7 @@ std::vector<glrec::Call> record(const std::string& program, const std::string& k
 // Plays one recorded stream into a fresh Mesa context and a fresh layer, comparing every frame.
 void compareStream(const std::vector<glrec::Call>& calls, const std::string& name, Tally& t) {
     const int window = glutCreateWindow(name.c_str());
+    gl11::useBackend(kept);
     gl11::restart();
     std::vector<Expected> block;
     unsigned mode = 0;
@@ -265,7 +260,7 @@ Scene randomScene(std::mt19937& random) {
         s.lamp[i] = u(-12, 12);
     s.lamp[3] = 1;
     const gl11::Vec3 d{s.lamp[0] - s.at[0], s.lamp[1] - s.at[1], s.lamp[2] - s.at[2]};
-    gl11::Vec3 n = gl11::cross(d, {u(-1, 1), u(-1, 1), u(-1, 1)});
+    gl11::Vec3 n = cross(d, {u(-1, 1), u(-1, 1), u(-1, 1)});
     if (random() % 4 == 0) {
         // A floor or ceiling with the lamp in its plane, as in kendo_scene's dojo.
         s.lamp[1] = s.at[1] = std::round(s.at[1] * 4) / 4;
@@ -298,6 +293,7 @@ void draw(const Scene& s, const GlApi& gl) {
 TEST(gl11_mesa, LightDotNormalAtTheKnifeEdgeIsMesasToTheBit) {
     mesa();
     const int window = glutCreateWindow("gl11_mesa n.L");
+    gl11::useBackend(kept);
     gl11::restart();
     std::vector<gl11::Rgba> ours;
     gl11::current().watch(
@@ -413,6 +409,7 @@ TEST(gl11_mesa, LayerTrianglesDrawMesasPicture) {
              {"kendo_poser", "w space*10 x*8 s*10 h*5"}}) {
         const std::vector<glrec::Call> calls = record(program, keys, scratch);
         const int window = glutCreateWindow("gl11_mesa pictures");
+        gl11::useBackend(kept);
         gl11::restart();
         kept.keep = true;
         for (const glrec::Call& c : calls) {

@@ -2,14 +2,13 @@
 // in process over the recording layer, every GL call written to OUT (stream.h). Keys are key
 // names separated by blanks ("n", "space", "n*20"); "q" would end the recording with the program.
 #include "glrec.h"
+#include "program.h"
 #include "stream.h"
 #include "xdrive.h"
 
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
-
-int kendo_program_main(int argc, char** argv);
 
 namespace {
 
@@ -58,7 +57,7 @@ int main(int argc, char** argv) {
     glrec::reset();
     char name[] = KENDO_PROGRAM;
     char* programArgv[] = {name, nullptr};
-    kendo_program_main(1, programArgv);
+    runProgram(1, programArgv);
     frame();
     glrec::paint();
     frame();

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Blender's glTF importer on each program's asset (and one .gltf): tools/gltf_blender.sh checks
-# the objects, the animations and their keys against each file. Usage: blender_test.sh ROOT TOOL
+# the objects, the animations and their keys against each file: a key per press of one cycle (as
+# kendo_gait --cycle gives it) and one more. Usage: blender_test.sh ROOT TOOL KENDO_GAIT
 set -euo pipefail
-root=$1 tool=$2
+root=$1 tool=$2 gait=$3
+keys() { echo "$1 $(($("$gait" "$2" "$1" --cycle) + 1)) keys"; }
 command -v blender >/dev/null || { echo "skipped: Blender is not installed (blender)"; exit 77; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -15,5 +17,7 @@ out=$("$root/tools/gltf_blender.sh" kendo_scene.glb kendo_plain.glb kendo_poser.
 echo "$out"
 # Every file reported, each with its program's motions.
 [ "$(grep -c 'objects for' <<<"$out")" = 4 ] || { echo "not every file was imported"; exit 1; }
-grep -q 'kendo_poser.glb: .* walk 82 keys$' <<<"$out"
-grep -q 'kendo_scene.gltf: .* walk 63 keys, run 38 keys, strike 28 keys$' <<<"$out"
+poser=$(keys walk kendo_poser)
+scene="$(keys walk kendo_scene), $(keys run kendo_scene), $(keys strike kendo_scene)"
+grep -q "kendo_poser.glb: .* $poser\$" <<<"$out" || { echo "kendo_poser.glb: not $poser"; exit 1; }
+grep -q "kendo_scene.gltf: .* $scene\$" <<<"$out" || { echo "kendo_scene.gltf: not $scene"; exit 1; }

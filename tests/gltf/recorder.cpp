@@ -13,8 +13,6 @@
 #include <unistd.h>
 #include <vector>
 
-int kendo_program_main(int argc, char** argv);
-
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -226,7 +224,7 @@ int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
     glrec::reset();
     std::string name = p.name;
     char* args[] = {name.data(), nullptr};
-    kendo_program_main(1, args);
+    p.run(1, args);
     t.take();
     Json frames = Json::array(), motions = Json::object();
     glrec::paint();

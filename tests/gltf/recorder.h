@@ -1,6 +1,6 @@
 // What the program itself draws, for the glTF tests to compare the asset with. The program's own
-// main runs in process over the recording layer; its first frame is painted; then for each motion
-// the figure is put back at the origin facing +z at phase 0 and the motion's key is pressed
+// start-up runs in process over the recording layer; its first frame is painted; then for each
+// motion the figure is put back at the origin facing +z at phase 0 and the motion's key is pressed
 // through one whole cycle (up to the press that wraps the phase back to 0) and once more. Written
 // to OUT.json (each frame's blocks with the material, texture and mode in force, its lights and
 // camera, the phase after each press) and OUT.bin: every vertex as eight float32 (position and
@@ -11,7 +11,8 @@
 
 struct ProgramUnderTest {
     const char* name;
-    const char* folder; // where the program finds its stage images
+    int (*run)(int argc, char** argv); // the program's start-up, runProgram
+    const char* folder;                // where the program finds its stage images
     struct Motion {
         const char* name;
         unsigned char key;

@@ -1,5 +1,6 @@
 // gltf_reference_<program> OUT: what the program draws after each press of its motions' keys,
 // recorded in process (recorder.h): the program's state and keys, for the recorder.
+#include "program.h"
 #include "recorder.h"
 #include "state.h"
 #if KENDO_PLACED
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
 #else
     const std::vector<ProgramUnderTest::Motion> motions = {{"walk", ' '}};
 #endif
-    return recordReference({KENDO_PROGRAM, KENDO_BIN_DIR, motions, toStart, phase}, argc, argv);
+    return recordReference({KENDO_PROGRAM, runProgram, KENDO_BIN_DIR, motions, toStart, phase},
+                           argc, argv);
 }

@@ -26,7 +26,8 @@ bool rigid(const RigNode& node) {
 }
 
 TEST(GltfRig, RigidPiecesOnlyTurnAboutTheirAxisUnderTheirJoint) {
-    for (const ProgramAsset& program : kProgramAssets) {
+    for (const Program* each : kPrograms) {
+        const Program& program = *each;
         std::vector<FigurePose> shown;
         for (const Motion& m : motions(program))
             for (const FigurePose& f : cycle(program, m))

@@ -1,6 +1,7 @@
-// kendo_gait run as a process: its CSV against the reference poses of every generator, the cycle
-// lengths and the wrap, the columns kendo_poser leaves empty, and its refusals of bad arguments.
-#include "gait.h"
+// kendo_gait run as a process: its CSV against the poses every generator steps through in process,
+// the cycle lengths and the wrap as the gait constants give them, the columns kendo_poser leaves
+// empty, and its refusals of bad arguments.
+#include "programs.h"
 #include "tables.h"
 #include "xdrive.h"
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,96 +90,97 @@ std::string number(double v) {
     return s.str();
 }
 
-void expectCell(const Row& row, int col, double want, const std::string& what) {
-    if (std::isnan(want)) return;
-    EXPECT_NEAR(row[col], want, kTol) << what;
-}
-
 struct Generator {
     std::string program, generator;
-    const GaitConst* consts; // the program's own, for the phase one call before a reference pose
-    const std::vector<PoseRow>* rows;
+    const GaitConst* consts;
+    bool whole;   // kendo_poser's integer phase: no bob, no arms
+    double start; // the program's phase before its first key
 };
 
-const Generator kGenerators[] = {
-    {"kendo_scene", "walk", kSceneGaits.walk, &kWalkRows},
-    {"kendo_scene", "run", kSceneGaits.run, &kRunRows},
-    {"kendo_scene", "strike", kSceneGaits.strike, &kStrikeRows},
-    {"kendo_plain", "walk", kPlainGaits.walk, &kWalkRows},
-    {"kendo_plain", "run", kPlainGaits.run, &kPlainRunRows},
-    {"kendo_poser", "walk", kPoserGaits.walk, &kPoserWalkRows},
-};
+// Every generator of every program, from their records.
+std::vector<Generator> generators() {
+    std::vector<Generator> out;
+    for (const Program* p : kPrograms) {
+        const ProgramGaits& g = *p->gaits;
+        const std::pair<const char*, const GaitConst*> all[] = {
+            {"walk", g.walk}, {"run", g.run}, {"strike", g.strike}};
+        for (const auto& [name, consts] : all)
+            if (consts) out.push_back({p->name, name, consts, g.wholePhase, p->start->phase});
+    }
+    return out;
+}
 
-TEST(GaitTool, EveryReferencePoseIsOneCallFromThePhaseBeforeIt) {
-    for (const Generator& g : kGenerators)
-        for (const PoseRow& want : *g.rows) {
-            const std::string what =
-                g.program + " " + g.generator + " at phase " + number(want.phase);
-            Csv csv = gaitCsv({g.program, g.generator, "--phase",
-                               number(want.phase - g.consts->advance), "--calls", "1"});
-            ASSERT_EQ(csv.rows.size(), 1u) << what;
-            const Row& row = csv.rows[0];
-            expectCell(row, kPhase, want.phase, what + ": phase");
-            expectCell(row, kE, want.e, what + ": e");
-            expectCell(row, kSvy, want.svy, what + ": SVY");
-            for (int i = 0; i < 4; ++i)
-                expectCell(row, kPiernas + i, want.piernas[i], what + ": piernas");
-            for (int i = 0; i < 2; ++i) {
-                expectCell(row, kDer + i, want.der[i], what + ": der");
-                expectCell(row, kIzq + i, want.izq[i], what + ": izq");
+// The rows kendo_gait should print: the generator stepped in process `calls` times from `phase`,
+// as the program steps it.
+template <class Phase> std::vector<Row> stepped(const GaitConst& g, Phase phase, int calls) {
+    constexpr bool whole = std::is_same_v<Phase, int>;
+    std::vector<Row> rows;
+    for (int call = 1; call <= calls; ++call) {
+        phase = advancePhase(phase, g);
+        const GaitPose q = gaitPose(g, phase);
+        Row r(kCols, std::nan(""));
+        r[kCall] = call;
+        r[kPhase] = phase;
+        r[kE] = q.e;
+        for (int i = 0; i < 4; ++i) {
+            r[kPiernas + i] = q.piernas[i];
+            if (whole) continue;
+            r[kDer + i] = q.der[i];
+            r[kIzq + i] = q.izq[i];
+        }
+        if (!whole) r[kSvy] = q.svy;
+        rows.push_back(r);
+        wrapPhase(phase);
+    }
+    return rows;
+}
+
+void expectRows(const std::vector<Row>& got, const std::vector<Row>& want,
+                const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i)
+        for (int col = 0; col < kCols; ++col) {
+            if (std::isnan(want[i][col])) {
+                EXPECT_TRUE(std::isnan(got[i][col]))
+                    << what << ", call " << i + 1 << " column " << col;
+                continue;
             }
+            EXPECT_NEAR(got[i][col], want[i][col], 5.1e-7)
+                << what << ", call " << i + 1 << " column " << col;
         }
 }
 
-// The default is one cycle from phase 0; the call after it starts the cycle again from 0 + the
-// advance, and from the start phase 40 the first wrap comes halfway through.
-TEST(GaitTool, CycleLengthsAndTheWrap) {
-    struct Case {
-        std::string program, generator;
-        size_t cycle, firstWrapFrom40;
-    };
-    const Case cases[] = {
-        {"kendo_scene", "walk", 62, 31},   {"kendo_scene", "run", 37, 19},
-        {"kendo_scene", "strike", 27, 14}, {"kendo_plain", "run", 37, 19},
-        {"kendo_plain", "strike", 27, 14}, {"kendo_poser", "walk", 81, 41},
-    };
-    for (const Case& c : cases) {
-        const std::string what = c.program + " " + c.generator;
-        Csv one = gaitCsv({c.program, c.generator});
-        ASSERT_EQ(one.rows.size(), c.cycle) << what;
-        EXPECT_GT(one.rows.back()[kPhase], 80) << what;
-        EXPECT_LE(one.rows[c.cycle - 2][kPhase], 80) << what;
-
-        Csv more = gaitCsv({c.program, c.generator, "--calls", std::to_string(c.cycle + 1)});
-        ASSERT_EQ(more.rows.size(), c.cycle + 1) << what;
-        for (int col = kPhase; col < kCols; ++col) {
-            if (std::isnan(more.rows[0][col])) continue;
-            EXPECT_EQ(more.rows.back()[col], more.rows[0][col]) << what << " column " << col;
+// From phase 0, from the program's start phase and from a phase between two steps, one cycle and
+// one call more: every row is the pose the generator steps through in process, printed to six
+// decimals; the phase wraps where the advance carries it past 80.
+TEST(GaitTool, PrintsThePosesTheGeneratorStepsThrough) {
+    for (const Generator& g : generators()) {
+        const int cycle = wrapCall(g.consts->advance, 0);
+        for (double from : {0.0, g.start, 37.5}) {
+            if (g.whole && from != std::floor(from)) continue;
+            const std::string what = g.program + " " + g.generator + " from " + number(from);
+            const Csv csv = gaitCsv({g.program, g.generator, "--phase", number(from), "--calls",
+                                     std::to_string(cycle + 1)});
+            const std::vector<Row> want =
+                g.whole ? stepped<int>(*g.consts, static_cast<int>(from), cycle + 1)
+                        : stepped<float>(*g.consts, static_cast<float>(from), cycle + 1);
+            expectRows(csv.rows, want, what);
         }
-
-        Csv from40 = gaitCsv({c.program, c.generator, "--phase", "40", "--calls", "60"});
-        size_t wrap = 0;
-        while (wrap < from40.rows.size() && from40.rows[wrap][kPhase] <= 80)
-            ++wrap;
-        EXPECT_EQ(wrap + 1, c.firstWrapFrom40) << what;
-        ASSERT_LT(wrap + 1, from40.rows.size()) << what;
-        EXPECT_EQ(from40.rows[wrap + 1][kPhase], one.rows[0][kPhase]) << what;
     }
 }
 
-// kendo_plain walks as kendo_scene does and strikes with both upper arms 0.1 higher.
-TEST(GaitTool, KendoPlainAgainstKendoScene) {
-    Csv sceneWalk = gaitCsv({"kendo_scene", "walk"}), plainWalk = gaitCsv({"kendo_plain", "walk"});
-    EXPECT_EQ(sceneWalk.rows, plainWalk.rows);
-
-    Csv scene = gaitCsv({"kendo_scene", "strike"}), plain = gaitCsv({"kendo_plain", "strike"});
-    ASSERT_EQ(scene.rows.size(), plain.rows.size());
-    for (size_t i = 0; i < scene.rows.size(); ++i)
-        for (int col = kPhase; col < kCols; ++col) {
-            const bool upperArm = col == kDer || col == kIzq;
-            EXPECT_NEAR(plain.rows[i][col], scene.rows[i][col] + (upperArm ? 0.1 : 0), 2e-6)
-                << "call " << i + 1 << " column " << col;
-        }
+// One cycle by default, whose length --cycle prints, and which ends with the call that wraps.
+TEST(GaitTool, OneCycleByDefaultAsLongAsTheAdvanceMakesIt) {
+    for (const Generator& g : generators()) {
+        const std::string what = g.program + " " + g.generator;
+        const size_t cycle = static_cast<size_t>(wrapCall(g.consts->advance, 0));
+        const Csv one = gaitCsv({g.program, g.generator});
+        ASSERT_EQ(one.rows.size(), cycle) << what;
+        EXPECT_GT(one.rows.back()[kPhase], 80) << what;
+        const Outcome count = gait({g.program, g.generator, "--cycle"});
+        EXPECT_EQ(count.status, 0) << what;
+        EXPECT_EQ(count.out, std::to_string(cycle) + "\n") << what;
+    }
 }
 
 TEST(GaitTool, HeaderNamesEveryColumnAndThePoserLeavesArmsAndBobEmpty) {

@@ -53,17 +53,20 @@ TEST(GaitPose, SecondLegSwingsOppositeWhileTheEasedPhaseIsInTheCycle) {
     }
 }
 
-TEST(GaitPose, PlainStrikeRaisesBothUpperArmsByATenth) {
+// At every phase kendo_plain strikes as kendo_scene does, each upper arm raised by the difference
+// of the two strikes' lifts; how fast each strike goes is its own.
+TEST(GaitPose, PlainStrikeIsTheSceneStrikeWithItsOwnLifts) {
+    const GaitConst &sceneStrike = *kSceneGaits.strike, &plainStrike = *kPlainGaits.strike;
     for (float phase : sweep()) {
         SCOPED_TRACE(testing::Message() << "phase " << phase);
-        const GaitPose scene = gaitPose(*kSceneGaits.strike, phase);
-        const GaitPose plain = gaitPose(*kPlainGaits.strike, phase);
+        const GaitPose scene = gaitPose(sceneStrike, phase);
+        const GaitPose plain = gaitPose(plainStrike, phase);
         EXPECT_EQ(plain.svy, scene.svy);
         EXPECT_EQ(plain.L, scene.L);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(plain.piernas[i], scene.piernas[i]);
-        EXPECT_NEAR(plain.der[0] - scene.der[0], 0.1, 1e-6);
-        EXPECT_NEAR(plain.izq[0] - scene.izq[0], 0.1, 1e-6);
+        EXPECT_NEAR(plain.der[0] - scene.der[0], plainStrike.derLift - sceneStrike.derLift, 1e-6);
+        EXPECT_NEAR(plain.izq[0] - scene.izq[0], plainStrike.izqLift - sceneStrike.izqLift, 1e-6);
         for (int i = 1; i < 4; ++i) {
             EXPECT_EQ(plain.der[i], scene.der[i]);
             EXPECT_EQ(plain.izq[i], scene.izq[i]);

@@ -1,6 +1,6 @@
-// The generators of one float-phase build as test data; each test executable links one build.
+// The generators of one float-phase program as test data; each test executable links one program.
 #pragma once
-#include "gait.h"
+#include "programs.h"
 #include "tables.h"
 
 #include <vector>
@@ -8,13 +8,13 @@
 struct Generator {
     const char* name;
     void (*step)();
-    const GaitConst* consts;
+    const GaitConst* consts; // the program's own
     const std::vector<PoseRow>* rows;
-    double upperArmShift; // added to der[0] and izq[0] of every row
+    const GaitConst* rowsOf; // the constants the rows were worked out for; the program's raise
+                             // each upper arm by the difference of their lifts
     // der and izq slots that hold one value in every row; kUnlisted where the rows list them.
     double der[4], izq[4];
-    int cycleCalls;      // calls from phase 0 until the phase wraps
-    int firstWrapFrom40; // the call that first wraps from the initial phase 40
 };
 
+extern const Program& kProgram;
 std::vector<Generator> buildGenerators();

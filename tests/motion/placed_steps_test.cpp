@@ -1,6 +1,7 @@
 // The generators of a float-phase build, driven through the scene state they write.
 #include "placed.h"
 #include "placed_generators.h"
+#include "program.h"
 #include "steps.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ std::vector<float> poseOf(const GaitPose& q) {
     return v;
 }
 
-// Expected arm slot: from the row where it lists one, else the generator's held value.
+// Expected arm slot: from the row where it lists one, else the generator's held value; the upper
+// arm (slot 0) raised by `shift`.
 double armSlot(const double* listed, const double* held, int i, double shift) {
     const bool inRow = i < 2 && !std::isnan(listed[i]);
     EXPECT_NE(inRow, !std::isnan(held[i])) << "slot " << i << " needs exactly one source";
@@ -63,10 +65,12 @@ int callsToWrap(const Generator& g, float from) {
     return -1;
 }
 
-class GeneratorTest : public testing::TestWithParam<Generator> {};
+class Generators : public testing::TestWithParam<Generator> {};
 
-TEST_P(GeneratorTest, MatchesTheReferencePosesToFourDecimals) {
+TEST_P(Generators, MatchesTheExpectedPosesToFourDecimals) {
     const Generator& g = GetParam();
+    const double derShift = g.consts->derLift - g.rowsOf->derLift;
+    const double izqShift = g.consts->izqLift - g.rowsOf->izqLift;
     for (const PoseRow& row : *g.rows) {
         SCOPED_TRACE(testing::Message() << "phase " << row.phase);
         espad_int = static_cast<float>(row.phase - g.consts->advance);
@@ -83,18 +87,16 @@ TEST_P(GeneratorTest, MatchesTheReferencePosesToFourDecimals) {
         EXPECT_NEAR(SVY, row.svy, kTol);
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(piernas[i], row.piernas[i], kTol) << "piernas[" << i << "]";
-            EXPECT_NEAR(der[i], armSlot(row.der, g.der, i, g.upperArmShift), kTol)
-                << "der[" << i << "]";
-            EXPECT_NEAR(izq[i], armSlot(row.izq, g.izq, i, g.upperArmShift), kTol)
-                << "izq[" << i << "]";
+            EXPECT_NEAR(der[i], armSlot(row.der, g.der, i, derShift), kTol) << "der[" << i << "]";
+            EXPECT_NEAR(izq[i], armSlot(row.izq, g.izq, i, izqShift), kTol) << "izq[" << i << "]";
         }
     }
 }
 
-TEST_P(GeneratorTest, EveryCallRewritesTheWholePose) {
+TEST_P(Generators, EveryCallRewritesTheWholePose) {
     const Generator& g = GetParam();
     espad_int = 0;
-    for (int n = 1; n <= g.cycleCalls + 1; ++n) {
+    for (int n = 1; n <= wrapCall(g.consts->advance, 0) + 1; ++n) {
         fillPose(kNaN);
         g.step();
         for (float v : poseState())
@@ -102,19 +104,23 @@ TEST_P(GeneratorTest, EveryCallRewritesTheWholePose) {
     }
 }
 
-TEST_P(GeneratorTest, CycleLengthAndFirstWrapFromTheInitialPhase) {
+// From phase 0, and from the program's start phase, the phase wraps at the call its advance
+// carries past 80.
+TEST_P(Generators, WrapsAtTheCallItsAdvanceCarriesPast80) {
     const Generator& g = GetParam();
-    EXPECT_EQ(callsToWrap(g, 0), g.cycleCalls);
-    EXPECT_EQ(callsToWrap(g, 40), g.firstWrapFrom40);
+    const double start = kProgram.start->phase;
+    EXPECT_EQ(callsToWrap(g, 0), wrapCall(g.consts->advance, 0));
+    EXPECT_EQ(callsToWrap(g, static_cast<float>(start)), wrapCall(g.consts->advance, start));
+    EXPECT_EQ(cycleCalls(*g.consts, false), wrapCall(g.consts->advance, 0));
 }
 
-TEST_P(GeneratorTest, CallAfterTheWrapRepeatsTheFirstCall) {
+TEST_P(Generators, CallAfterTheWrapRepeatsTheFirstCall) {
     const Generator& g = GetParam();
     espad_int = 0;
     g.step();
     const float firstPhase = espad_int;
     const std::vector<float> first = poseState();
-    for (int n = 2; n <= g.cycleCalls; ++n)
+    for (int n = 2; n <= wrapCall(g.consts->advance, 0); ++n)
         g.step();
     ASSERT_EQ(espad_int, 0);
     g.step();
@@ -122,7 +128,7 @@ TEST_P(GeneratorTest, CallAfterTheWrapRepeatsTheFirstCall) {
     EXPECT_EQ(poseState(), first);
 }
 
-TEST_P(GeneratorTest, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
+TEST_P(Generators, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
     const Generator& g = GetParam();
     espad_int = static_cast<float>(80 - g.consts->advance);
     g.step();
@@ -134,18 +140,20 @@ TEST_P(GeneratorTest, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
     EXPECT_EQ(poseState(), poseOf(gaitPose(*g.consts, static_cast<float>(80 + g.consts->advance))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Build, GeneratorTest, testing::ValuesIn(buildGenerators()),
+INSTANTIATE_TEST_SUITE_P(, Generators, testing::ValuesIn(buildGenerators()),
                          [](const testing::TestParamInfo<Generator>& p) {
                              return std::string(p.param.name);
                          });
 
 TEST(SharedPhase, RunContinuesWhereTheWalkStopped) {
+    const double walk = generatorNamed("espad").consts->advance;
+    const double run = generatorNamed("espad2").consts->advance;
     espad_int = 68.7f;
     espad();
-    ASSERT_NEAR(espad_int, 70, 1e-5);
+    ASSERT_NEAR(espad_int, 68.7 + walk, 1e-5);
     espad2();
-    EXPECT_NEAR(espad_int, 72.2, 1e-5);
-    EXPECT_EQ(poseState(), poseOf(gaitPose(*generatorNamed("espad2").consts, 72.2f)));
+    EXPECT_NEAR(espad_int, 68.7 + walk + run, 1e-5);
+    EXPECT_EQ(poseState(), poseOf(gaitPose(*generatorNamed("espad2").consts, espad_int)));
 }
 
 } // namespace

@@ -1,28 +1,21 @@
-// kendo_plain's walk, run and strike: the strike rows are kendo_scene's with the upper arms raised.
+// kendo_plain's walk, run and strike: its strike moves as kendo_scene's does, its own lifts apart.
 #include "placed_generators.h"
-#include "steps.h"
+#include "program.h"
+
+const Program& kProgram = kPlain;
 
 std::vector<Generator> buildGenerators() {
     const double u = kUnlisted;
+    const ProgramGaits& g = *kPlain.gaits;
     return {
-        {"espad",
-         espad,
-         kPlainGaits.walk,
-         &kWalkRows,
-         0,
-         {u, 1.05, 0, -0.67},
-         {u, 1.25, 0, 0.6},
-         62,
-         31},
-        {"espad2", espad2, kPlainGaits.run, &kPlainRunRows, 0, {u, u, 0, 0}, {u, u, 0, 0}, 37, 19},
+        {"espad", espad, g.walk, &kWalkRows, &kWalk, {u, 1.05, 0, -0.67}, {u, 1.25, 0, 0.6}},
+        {"espad2", espad2, g.run, &kPlainRunRows, &kPlainRun, {u, u, 0, 0}, {u, u, 0, 0}},
         {"shomen_uchi",
          shomen_uchi,
-         kPlainGaits.strike,
+         g.strike,
          &kStrikeRows,
-         0.1,
+         &kStrike,
          {u, u, 0, -0.67},
-         {u, u, 0, 0.6},
-         27,
-         14},
+         {u, u, 0, 0.6}},
     };
 }

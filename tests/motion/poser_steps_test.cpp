@@ -1,5 +1,6 @@
 // kendo_poser's integer-phase walk, driven through the scene state it writes.
 #include "poser.h"
+#include "program.h"
 #include "steps.h"
 #include "tables.h"
 
@@ -32,10 +33,10 @@ std::vector<float> legs() {
     return std::vector<float>(piernas, piernas + 4);
 }
 
-TEST(PoserWalk, MatchesTheReferencePosesAndLeavesTheArms) {
+TEST(PoserWalk, MatchesTheExpectedPosesAndLeavesTheArms) {
     for (const PoseRow& row : kPoserWalkRows) {
         SCOPED_TRACE(testing::Message() << "phase " << row.phase);
-        espad_int = static_cast<int>(row.phase) - 1;
+        espad_int = static_cast<int>(row.phase - kPoserGaits.walk->advance);
         for (float& p : piernas)
             p = kNaN;
         setArms();
@@ -48,22 +49,25 @@ TEST(PoserWalk, MatchesTheReferencePosesAndLeavesTheArms) {
     }
 }
 
-// Phases 1 to 80 are kept, 81 wraps; every call rewrites all four leg slots.
-TEST(PoserWalk, CycleOfEightyOneCallsFromZero) {
+// Every phase up to 80 is kept, the call past it wraps; every call rewrites all four leg slots.
+TEST(PoserWalk, OneCycleFromZeroWrapsOnceAndStartsAgain) {
+    const int advance = static_cast<int>(kPoserGaits.walk->advance);
+    const int cycle = wrapCall(advance, 0);
+    EXPECT_EQ(cycleCalls(*kPoserGaits.walk, true), cycle);
     espad_int = 0;
     setArms();
     std::vector<float> first;
-    for (int n = 1; n <= 81; ++n) {
+    for (int n = 1; n <= cycle; ++n) {
         for (float& p : piernas)
             p = kNaN;
         espad();
         for (float p : piernas)
             ASSERT_TRUE(std::isfinite(p)) << "call " << n;
         if (n == 1) first = legs();
-        EXPECT_EQ(espad_int, n == 81 ? 0 : n);
+        EXPECT_EQ(espad_int, n == cycle ? 0 : n * advance);
     }
     espad();
-    EXPECT_EQ(espad_int, 1);
+    EXPECT_EQ(espad_int, advance);
     EXPECT_EQ(legs(), first);
     expectArmsUntouched();
 }

@@ -1,28 +1,21 @@
 // kendo_scene's walk, run and strike.
 #include "placed_generators.h"
-#include "steps.h"
+#include "program.h"
+
+const Program& kProgram = kScene;
 
 std::vector<Generator> buildGenerators() {
     const double u = kUnlisted;
+    const ProgramGaits& g = *kScene.gaits;
     return {
-        {"espad",
-         espad,
-         kSceneGaits.walk,
-         &kWalkRows,
-         0,
-         {u, 1.05, 0, -0.67},
-         {u, 1.25, 0, 0.6},
-         62,
-         31},
-        {"espad2", espad2, kSceneGaits.run, &kRunRows, 0, {u, u, 0, 0}, {u, u, 0, 0}, 37, 19},
+        {"espad", espad, g.walk, &kWalkRows, &kWalk, {u, 1.05, 0, -0.67}, {u, 1.25, 0, 0.6}},
+        {"espad2", espad2, g.run, &kRunRows, &kRun, {u, u, 0, 0}, {u, u, 0, 0}},
         {"shomen_uchi",
          shomen_uchi,
-         kSceneGaits.strike,
+         g.strike,
          &kStrikeRows,
-         0,
+         &kStrike,
          {u, u, 0, -0.67},
-         {u, u, 0, 0.6},
-         27,
-         14},
+         {u, u, 0, 0.6}},
     };
 }

@@ -1,5 +1,7 @@
-// Reference poses of the generators, one row per call, to four decimals (angles in radians).
+// Expected poses of the generators, one row per call, to four decimals (angles in radians), and
+// the calls to the wrap as the gait constants give them.
 #pragma once
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -66,4 +68,11 @@ inline const std::vector<PoseRow> kPoserWalkRows = {
 // The phase a generator leaves behind after the call of a row.
 inline double phaseAfter(const PoseRow& row) {
     return row.phase > 80 ? 0 : row.phase;
+}
+
+// The call that wraps the phase when the generator steps from `from` by `advance` a call: the
+// first that carries it past 80. Exact where no multiple of the advance lies within rounding of
+// 80 - from.
+inline int wrapCall(double advance, double from) {
+    return static_cast<int>(std::floor((80 - from) / advance)) + 1;
 }

@@ -143,9 +143,9 @@ void PrintTo(const Shape& s, std::ostream* os) {
     *os << s.name;
 }
 
-class prims_shapes : public ::testing::TestWithParam<Shape> {};
+class Shapes : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(prims_shapes, BlocksOf24InBothModesWithFiniteNormals) {
+TEST_P(Shapes, FiniteBlocksOf24InBothModes) {
     const Shape& s = GetParam();
     const auto filled = record(s.draw, -1);
     const auto outline = record(s.draw, 1);
@@ -177,7 +177,7 @@ TEST_P(prims_shapes, BlocksOf24InBothModesWithFiniteNormals) {
 const Point kSlant{0.3f, -1.2f, 0.7f};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, prims_shapes,
+    , Shapes,
     ::testing::Values(
         Shape{"grosbig", [] { grosbig(&kO, &kY, 1, 1, 1, 0); }, 4, true},
         Shape{"grosbig_slanted", [] { grosbig(&kSlant, &kOne, 0.3f, 0.02f, 0.5f, 0.3f); }, 4, true},

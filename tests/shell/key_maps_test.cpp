@@ -1,5 +1,5 @@
 // The key maps as data: one row per key, so that at most one row acts, and the look-up.
-#include "keys.h"
+#include "programs.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -7,8 +7,9 @@
 namespace {
 
 TEST(KeyMaps, EveryKeyHasOneRowAndEveryRowSaysWhatItDoes) {
-    for (const KeyMap* m : kAllKeyMaps) {
-        SCOPED_TRACE(m->program);
+    for (const Program* p : kPrograms) {
+        SCOPED_TRACE(p->name);
+        const KeyMap* m = p->keys;
         std::set<unsigned char> seen;
         bool quits = false;
         for (std::size_t i = 0; i < m->count; ++i) {
@@ -36,7 +37,7 @@ TEST(KeyMaps, LooksUpListedKeysOnlyAndCaseMatters) {
     };
     for (const Case& c : cases) {
         const KeyRow* k = findKey(*c.map, c.key);
-        EXPECT_EQ(k != nullptr, c.listed) << c.map->program << " " << int(c.key);
+        EXPECT_EQ(k != nullptr, c.listed) << int(c.key);
         if (k) {
             EXPECT_EQ(k->key, c.key);
         }

@@ -1,9 +1,10 @@
 // kendo_plain's keys: the placed figure keys, "w" for outlines, and no bounds.
-#include "callbacks.h"
 #include "glrec.h"
 #include "keys.h"
 #include "placed.h"
 #include "plain_start.h"
+#include "program.h"
+#include "programs.h"
 #include "steps.h"
 
 #include <GL/gl.h>
@@ -45,7 +46,10 @@ TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
 
 TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
     const unsigned char keys[] = {' ', 'n', 'h', 'j'};
-    const float phase[] = {41.3f, 41.3f, 42.2f, 43};
+    const ProgramGaits& g = *kPlain.gaits;
+    const double start = kPlain.start->phase;
+    const float phase[] = {float(start + g.walk->advance), float(start + g.walk->advance),
+                           float(start + g.run->advance), float(start + g.strike->advance)};
     const float moved[] = {0, 0.045f, 0.15f, 0.12f};
     for (int i = 0; i < 4; ++i) {
         startPlain();

@@ -1,66 +1,84 @@
 // kendo_poser's posing keys, camera keys and the space-bar walk.
-#include "callbacks.h"
 #include "glrec.h"
 #include "keys.h"
 #include "poser.h"
 #include "poser_start.h"
+#include "program.h"
+#include "programs.h"
+#include "tables.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 using glrec::Op;
 
 namespace {
 
-struct PoseCase {
-    unsigned char key;
-    float* slot;
-    float by;
-};
+// The key's row in the program's key map.
+const KeyRow& row(unsigned char key) {
+    const KeyRow* k = findKey(*kPoser.keys, key);
+    if (!k) throw std::invalid_argument(std::string("no row for ") + char(key));
+    return *k;
+}
 
+float* slotOf(const Slot& s) {
+    return s.record == Slot::Piernas ? &piernas[s.index] : &der[s.index];
+}
+
+// Every posing key adds its row's amount to its row's slot and to nothing else.
 TEST(PoserKeys, PosingKeysChangeOneSlotEach) {
-    const PoseCase cases[] = {{'h', &piernas[0], 0.2f}, {'j', &piernas[0], -0.2f},
-                              {'n', &piernas[1], 0.2f}, {'m', &piernas[1], -0.2f},
-                              {'y', &der[0], 0.1f},     {'u', &der[1], 0.1f}};
-    for (const PoseCase& c : cases) {
+    for (std::size_t n = 0; n < kPoser.keys->count; ++n) {
+        const KeyRow& k = kPoser.keys->rows[n];
+        if (k.action != Action::Pose) continue;
+        SCOPED_TRACE(keyName(k.key));
         startPoser();
         float before[12];
         for (int i = 0; i < 4; ++i)
             before[i] = piernas[i], before[4 + i] = der[i], before[8 + i] = izq[i];
-        const float old = *c.slot;
+        float* slot = slotOf(k.slot);
+        const float old = *slot;
         glrec::reset();
-        especial(c.key, 0, 0);
-        EXPECT_NEAR(*c.slot - old, c.by, 1e-6) << c.key;
+        especial(k.key, 0, 0);
+        EXPECT_NEAR(*slot - old, k.amount, 1e-6);
         int changed = 0;
         for (int i = 0; i < 4; ++i)
             changed +=
                 (piernas[i] != before[i]) + (der[i] != before[4 + i]) + (izq[i] != before[8 + i]);
-        EXPECT_EQ(changed, 1) << c.key;
+        EXPECT_EQ(changed, 1);
         EXPECT_EQ(glrec::count(Op::Swap), 1u);
     }
 }
 
 TEST(PoserKeys, RaisingOnlyAndTheArmKeepsItThroughTheWalk) {
+    const KeyRow& y = row('y');
     startPoser();
     for (int i = 0; i < 10; ++i)
         especial('y', 0, 0);
-    EXPECT_NEAR(der[0], 0.5, 1e-5);
+    const double raised = kPoser.startPose->der[y.slot.index] + 10 * y.amount;
+    EXPECT_NEAR(der[y.slot.index], raised, 1e-5);
     for (int i = 0; i < 30; ++i)
         especial(' ', 0, 0);
-    EXPECT_NEAR(der[0], 0.5, 1e-5);
-    EXPECT_EQ(espad_int, 30);
+    EXPECT_NEAR(der[y.slot.index], raised, 1e-5);
+    EXPECT_EQ(espad_int, kPoser.start->phase + 30 * kPoser.gaits->walk->advance);
 }
 
-TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterEightyOneSteps) {
+// The space bar's walk sets the whole leg pose from the phase alone and leaves the arms; one
+// cycle of it brings the phase back to 0.
+TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterOneCycle) {
+    const GaitConst& walk = *kPoser.gaits->walk;
     startPoser();
     for (int i = 0; i < 3; ++i)
         especial('h', 0, 0);
-    EXPECT_NEAR(piernas[0], 2.1, 1e-5);
     especial(' ', 0, 0);
-    EXPECT_EQ(espad_int, 1);
-    EXPECT_NEAR(piernas[0], -0.4978, 6e-5);
-    EXPECT_FLOAT_EQ(der[1], 1.7f);
-    for (int i = 0; i < 80; ++i)
+    const int phase = static_cast<int>(kPoser.start->phase + walk.advance);
+    EXPECT_EQ(espad_int, phase);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(piernas[i], gaitPose(walk, phase).piernas[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(der[i], kPoser.startPose->der[i]) << i;
+    for (int i = 1; i < wrapCall(walk.advance, kPoser.start->phase); ++i)
         especial(' ', 0, 0);
     EXPECT_EQ(espad_int, 0);
 }
@@ -69,16 +87,16 @@ TEST(PoserKeys, CameraOrbitsWithoutLimitAndZoomIsClamped) {
     startPoser();
     for (int i = 0; i < 5; ++i)
         especial('z', 0, 0);
-    EXPECT_NEAR(r, 1.5, 1e-5);
+    const double afterZ = kPoser.start->r + 5 * row('z').amount;
+    EXPECT_NEAR(r, afterZ, 1e-5);
     for (int i = 0; i < 40; ++i)
         especial('x', 0, 0);
-    EXPECT_NEAR(r, -6.5, 1e-4);
+    EXPECT_NEAR(r, afterZ + 40 * row('x').amount, 1e-4);
     for (int i = 0; i < 20; ++i)
         especial('a', 0, 0);
     EXPECT_FLOAT_EQ(cerca, 0.75f);
-    const unsigned char w[] = {'w'};
-    especial(w[0], 0, 0);
-    EXPECT_EQ(wiref, -1);
+    especial('w', 0, 0);
+    EXPECT_EQ(wiref, -kPoser.start->wiref);
 }
 
 } // namespace

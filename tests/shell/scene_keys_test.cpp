@@ -1,8 +1,9 @@
 // kendo_scene's keys, the camera clamp, and the walkable region.
 #include "bounds.h"
-#include "callbacks.h"
 #include "glrec.h"
 #include "keys.h"
+#include "program.h"
+#include "programs.h"
 #include "scene.h"
 #include "scene_start.h"
 #include "steps.h"
@@ -29,6 +30,9 @@ struct KeyCase {
 };
 
 TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
+    const ProgramGaits& g = *kScene.gaits;
+    const float walk = float(g.walk->advance), run = float(g.run->advance);
+    const float strike = float(g.strike->advance);
     const KeyCase cases[] = {
         {'x', {-0.2f, 0, 0, 0, 0, 0, 0}},
         {'z', {0.2f, 0, 0, 0, 0, 0, 0}},
@@ -36,10 +40,10 @@ TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
         {'a', {0, -0.4f, 0, 0, 0, 0, 0}},
         {'b', {0, 0, 0.15f, 0, 0, 0, 0}},
         {'m', {0, 0, -0.15f, 0, 0, 0, 0}},
-        {' ', {0, 0, 0, 0, 0, 1.3f, 0}},
-        {'n', {0, 0, 0, 0, 0.045f, 1.3f, 0}},
-        {'h', {0, 0, 0, 0, 0.15f, 2.2f, 0}},
-        {'j', {0, 0, 0, 0, 0.12f, 3, 0}},
+        {' ', {0, 0, 0, 0, 0, walk, 0}},
+        {'n', {0, 0, 0, 0, 0.045f, walk, 0}},
+        {'h', {0, 0, 0, 0, 0.15f, run, 0}},
+        {'j', {0, 0, 0, 0, 0.12f, strike, 0}},
         {'l', {0, 0, 0, 0, 0, 0, 2}},
         {'N', {}},
         {'X', {}},

@@ -1,6 +1,6 @@
 // Key soak support: the seeded key streams and the one-pass checks of each key's frame.
 #include "soak.h"
-#include "callbacks.h"
+#include "program.h"
 
 #include "glrec.h"
 #include "keys.h"

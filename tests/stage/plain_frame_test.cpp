@@ -1,9 +1,9 @@
 // kendo_plain's frame: camera without bob, no lights of its own, the five-faced room.
-#include "callbacks.h"
 #include "frame.h"
 #include "glrec.h"
 #include "placed.h"
 #include "plain_start.h"
+#include "program.h"
 
 #include <GL/gl.h>
 #include <cmath>

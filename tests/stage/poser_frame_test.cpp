@@ -1,8 +1,8 @@
 // kendo_poser's frame: the camera circling the origin low, four walls and no floor.
-#include "callbacks.h"
 #include "frame.h"
 #include "glrec.h"
 #include "poser_start.h"
+#include "program.h"
 
 #include <GL/gl.h>
 #include <cmath>

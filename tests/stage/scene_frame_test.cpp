@@ -1,15 +1,18 @@
 // kendo_scene's frame: projection, orbiting camera, lights, the dojo and garden, the figure.
-#include "callbacks.h"
 #include "frame.h"
 #include "glrec.h"
 #include "keys.h"
+#include "program.h"
 #include "scene.h"
 #include "scene_start.h"
+#include "scenery.h"
 #include "steps.h"
 
 #include <GL/gl.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using glrec::Call;
 using glrec::Op;
@@ -69,43 +72,40 @@ TEST(SceneFrame, EndsWithPopsFlushAndSwap) {
     EXPECT_EQ(glrec::count(Op::Swap), 1u);
 }
 
-struct LightCase {
-    int luz;
-    float ambient0[4];
-    bool extra;
-};
-
+// Every lamp of the lighting record, in its order, with its values (its ambient raised to the
+// record's bright one while the extra lighting is on); the extra lamp after them and on only then.
 TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
-    const LightCase cases[] = {{-1, {0.1f, 0.1f, 0.2f, 1}, false},
-                               {1, {0.6f, 0.6f, 0.7f, 1}, true}};
-    for (const LightCase& lc : cases) {
+    const Lighting& rec = kSceneLights;
+    for (int on : {-1, 1}) {
+        SCOPED_TRACE(on == 1 ? "extra lighting on" : "extra lighting off");
         startScene();
-        luz = lc.luz;
+        luz = on;
         frame();
-        auto lights = glrec::only(Op::Light);
-        ASSERT_EQ(lights.size(), lc.extra ? 16u : 12u);
-        const GLenum pnames[4] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION};
-        for (std::size_t i = 0; i < lights.size(); ++i) {
-            EXPECT_EQ(lights[i].e[0], GL_LIGHT0 + i / 4);
-            EXPECT_EQ(lights[i].e[1], pnames[i % 4]);
+        std::vector<std::pair<const Lamp*, const float*>> want;
+        for (const Lamp& l : rec.lamps)
+            want.push_back({&l, on == 1 ? rec.bright : l.ambient});
+        if (on == 1) want.push_back({&rec.extra, rec.extra.ambient});
+        const auto lights = glrec::only(Op::Light);
+        ASSERT_EQ(lights.size(), 4 * want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const Lamp& l = *want[i].first;
+            const float* values[4] = {want[i].second, l.diffuse, l.specular, l.position};
+            const GLenum pnames[4] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION};
+            for (int k = 0; k < 4; ++k) {
+                const Call& c = lights[4 * i + k];
+                EXPECT_EQ(c.e[0], GL_LIGHT0 + unsigned(l.index)) << "lamp " << i;
+                EXPECT_EQ(c.e[1], pnames[k]) << "lamp " << i;
+                expectNear4(c, {values[k][0], values[k][1], values[k][2], values[k][3]});
+            }
         }
-        expectNear4(lights[0], {lc.ambient0[0], lc.ambient0[1], lc.ambient0[2], 1});
-        expectNear4(lights[3], {6, 3, -9, 1});
-        expectNear4(lights[7], {-7.9, -1.9, 7.5, 0});
-        expectNear4(lights[11], {-19, 5, -24, 1});
-        auto on = glrec::only(Op::Enable);
-        auto off = glrec::only(Op::Disable);
-        bool light3On = false, light3Off = false;
-        for (const Call& e : on)
-            light3On |= e.e[0] == GL_LIGHT3;
-        for (const Call& d : off)
-            light3Off |= d.e[0] == GL_LIGHT3;
-        EXPECT_EQ(light3On, lc.extra);
-        EXPECT_EQ(light3Off, !lc.extra);
-        if (lc.extra) {
-            expectNear4(lights[12], {0.1, 0.05, 0, 1});
-            expectNear4(lights[15], {5, 1, -20, 1});
-        }
+        const unsigned extra = GL_LIGHT0 + unsigned(rec.extra.index);
+        bool extraOn = false, extraOff = false;
+        for (const Call& e : glrec::only(Op::Enable))
+            extraOn |= e.e[0] == extra;
+        for (const Call& d : glrec::only(Op::Disable))
+            extraOff |= d.e[0] == extra;
+        EXPECT_EQ(extraOn, on == 1);
+        EXPECT_EQ(extraOff, on != 1);
     }
 }
 

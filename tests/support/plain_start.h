@@ -1,7 +1,7 @@
 // kendo_plain in process: its state put back as it stood before main, then its own start-up.
 #pragma once
+#include "in_process.h"
 #include "placed.h"
-#include "program.h"
 
 namespace program {
 

@@ -1,6 +1,6 @@
 // kendo_scene in process: its state put back as it stood before main, then its own start-up.
 #pragma once
-#include "program.h"
+#include "in_process.h"
 #include "scene.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // A small GLUT program for the driver's self-test: keys choose the clear colour and are echoed.
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +29,12 @@ void keyboard(unsigned char key, int, int) {
                 colour[i] = c.rgb[i];
     if (key == 'q') std::exit(0);
     if (key == 'e') std::exit(3);
+    // Its window closed half a second before the program ends: what a loaded machine shows of a
+    // program that exits, whose window goes with its connection before the process can be reaped.
+    if (key == 'd') {
+        glutDestroyWindow(glutGetWindow());
+        return;
+    }
     display();
 }
 
@@ -38,7 +44,8 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::printf("usage: xdrive_probe [ARGS...]\n"
                     "  the driver's self-test window: echoes its arguments and keys, r g b w k\n"
-                    "  set the clear colour, q exits with 0 and e with 3\n");
+                    "  set the clear colour, q exits with 0 and e with 3, d closes the window and\n"
+                    "  exits with 3 half a second later\n");
         return 0;
     }
     glutInit(&argc, argv);
@@ -56,5 +63,8 @@ int main(int argc, char** argv) {
     glutCreateWindow("xdrive probe");
     glutDisplayFunc(display);
     glutKeyboardFunc(keyboard);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutMainLoop();
+    usleep(500000);
+    return 3;
 }

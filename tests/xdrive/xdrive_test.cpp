@@ -303,7 +303,7 @@ TEST(Snapshot, SavesTheFinalPictureAndOnePerKey) {
     EXPECT_FALSE(fs::exists(dir.path / "o-004.png"));
 }
 
-TEST(Snapshot, EmptyScriptGivesTheFirstFrameAndTheProgramsFolderIsItsDefaultWorkdir) {
+TEST(Snapshot, NoKeysGiveTheFirstFrameAndTheProgramsFolderIsTheWorkdir) {
     NEED_XVFB();
     TempDir dir;
     ASSERT_EQ(snapshot(dir, {"--title", "xdrive probe", XDRIVE_PROBE, "", "first.png"}), 0);
@@ -360,6 +360,7 @@ TEST(Snapshot, FailuresExitNonZeroWithAClearMessage) {
         {{"--timeout", "1", sleeper.string(), "", "o.png"}, 1, "no window"},
         {{"/bin/false", "", "o.png"}, 1, "exited with status 1"},
         {{"--title", "xdrive probe", XDRIVE_PROBE, "r e g", "o.png"}, 1, "exited with status 3"},
+        {{"--title", "xdrive probe", XDRIVE_PROBE, "r d g", "o.png"}, 1, "exited with status 3"},
         {{"/nonexistent/prog", "", "o.png"}, 2, "no program /nonexistent/prog"},
         {{"--title", "xdrive probe", XDRIVE_PROBE, "nosuchkey", "o.png"}, 1, "nosuchkey"},
         {{XDRIVE_PROBE, "o.png"}, 2, "usage"},

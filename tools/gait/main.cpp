@@ -1,6 +1,6 @@
 // kendo_gait: steps one generator of one program as the program does and prints each call's pose
 // as CSV, for charts and for checking the motion without a window.
-#include "gait.h"
+#include "programs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,11 +12,12 @@
 namespace {
 
 const char* usage =
-    "usage: kendo_gait PROGRAM GENERATOR [--phase P] [--calls N]\n"
+    "usage: kendo_gait PROGRAM GENERATOR [--phase P] [--calls N] [--cycle]\n"
     "  PROGRAM    kendo_scene, kendo_plain or kendo_poser\n"
     "  GENERATOR  walk, run or strike (kendo_poser has walk only)\n"
     "  --phase P  the phase before the first call (default 0; an integer for kendo_poser)\n"
     "  --calls N  how many calls (default: one cycle, the calls from phase 0 to the wrap)\n"
+    "  --cycle    prints how many calls one cycle takes, and nothing else\n"
     "  Prints one CSV row per call: the phase after the advance and before the wrap, the eased\n"
     "  phase, the bob and the pose records (angles in radians).\n";
 
@@ -31,18 +32,17 @@ struct Generator {
 };
 
 Generator lookup(const std::string& program, const std::string& generator) {
-    for (const ProgramGaits* p : kAllGaits) {
-        if (program != p->program) continue;
-        const GaitConst* g = generator == "walk"     ? p->walk
-                             : generator == "run"    ? p->run
-                             : generator == "strike" ? p->strike
-                                                     : nullptr;
-        if (g) return {g, p->wholePhase};
-        if (generator == "run" || generator == "strike")
-            throw UsageError(program + " has no " + generator + ", only walk");
-        throw UsageError("unknown generator " + generator);
-    }
-    throw UsageError("unknown program " + program);
+    const Program* p = findProgram(program);
+    if (!p) throw UsageError("unknown program " + program);
+    const ProgramGaits& gaits = *p->gaits;
+    const GaitConst* g = generator == "walk"     ? gaits.walk
+                         : generator == "run"    ? gaits.run
+                         : generator == "strike" ? gaits.strike
+                                                 : nullptr;
+    if (g) return {g, gaits.wholePhase};
+    if (generator == "run" || generator == "strike")
+        throw UsageError(program + " has no " + generator + ", only walk");
+    throw UsageError("unknown generator " + generator);
 }
 
 double number(const std::string& option, const std::string& text) {
@@ -51,17 +51,6 @@ double number(const std::string& option, const std::string& text) {
     if (text.empty() || *end != '\0' || !std::isfinite(v))
         throw UsageError(option + " needs a number, not \"" + text + "\"");
     return v;
-}
-
-// Calls per cycle from phase 0: up to and including the call that wraps.
-template <class Phase> int cycleCalls(const GaitConst& g) {
-    Phase phase = 0;
-    int calls = 0;
-    do {
-        phase = advancePhase(phase, g);
-        ++calls;
-    } while (!(phase > 80));
-    return calls;
 }
 
 void header(bool intPhase) {
@@ -100,10 +89,13 @@ int gaitMain(int argc, char** argv) {
     std::string plain[2];
     int plainCount = 0;
     std::string phaseText = "0", callsText;
+    bool cycle = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") throw Help();
-        if (a == "--phase" || a == "--calls") {
+        if (a == "--cycle") {
+            cycle = true;
+        } else if (a == "--phase" || a == "--calls") {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
             (a == "--phase" ? phaseText : callsText) = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
@@ -118,11 +110,18 @@ int gaitMain(int argc, char** argv) {
     const Generator gen = lookup(plain[0], plain[1]);
 
     const double phase = number("--phase", phaseText);
-    if (phase < 0 || phase > 80) throw UsageError("--phase must lie within 0 to 80");
+    if (phase < 0 || phase > 80)
+        throw UsageError("--phase is the phase before a call, which the programs keep within 0 to "
+                         "80 (a call past 80 wraps it to 0), not " +
+                         phaseText);
     if (gen.intPhase && phase != std::floor(phase))
         throw UsageError("kendo_poser's phase is an integer, not " + phaseText);
 
-    int calls = gen.intPhase ? cycleCalls<int>(*gen.g) : cycleCalls<float>(*gen.g);
+    int calls = cycleCalls(*gen.g, gen.intPhase);
+    if (cycle) {
+        std::printf("%d\n", calls);
+        return 0;
+    }
     if (!callsText.empty()) {
         const double n = number("--calls", callsText);
         if (n < 1 || n > 1000000 || n != std::floor(n))

@@ -64,14 +64,14 @@ void setTransform(Json& node, const Rigid& t) {
 // The figure and everything around it, in the document's arrays.
 class Builder {
   public:
-    explicit Builder(const ProgramAsset& p) : doc_(std::string("kendo_gltf, ORVANTE ") + p.name) {
+    explicit Builder(const Program& p) : doc_(std::string("kendo_gltf, ORVANTE ") + p.name) {
         // The ambient light every surface gets: the light model's and each lamp's.
         for (int i = 0; i < 3; ++i) {
             ambient_[i] = kModelAmbient[i];
-            if (p.room)
+            if (!p.lights)
                 ambient_[i] += kEyeLamp.ambient[i];
             else
-                for (const Lamp& l : kSceneLights.lamps)
+                for (const Lamp& l : p.lights->lamps)
                     ambient_[i] += l.ambient[i];
         }
     }
@@ -248,7 +248,7 @@ int addImages(Builder& b) {
     return first;
 }
 
-int addStage(Builder& b, const ProgramAsset& p) {
+int addStage(Builder& b, const Program& p) {
     Json children = Json::array();
     if (p.room) {
         for (const Surface& s : roomSurfaces(*p.room))
@@ -303,7 +303,7 @@ Json lampNode(Builder& b, const Lamp& l, bool eyeSpace) {
 }
 
 // The camera of the program's first frame; kendo_plain's and kendo_poser's light hangs from it.
-int addCamera(Builder& b, const ProgramAsset& p, const FigurePose& start) {
+int addCamera(Builder& b, const Program& p, const FigurePose& start) {
     const Start& s = *p.start;
     const LookAt look =
         p.chase ? chase(*p.chase, start.x, start.y, start.z, start.heading, s.r, s.cerca, start.bob)
@@ -319,7 +319,7 @@ int addCamera(Builder& b, const ProgramAsset& p, const FigurePose& start) {
                                                  {"zfar", p.projection.farPlane}}}});
     Json node = {{"name", "camera"}, {"camera", camera}};
     setTransform(node, {lookingAlong(shapes::unit(centre - eye)), eye});
-    if (p.room) node["children"] = {b.node(lampNode(b, kEyeLamp, true))};
+    if (!p.lights) node["children"] = {b.node(lampNode(b, kEyeLamp, true))};
     return b.node(node);
 }
 
@@ -411,7 +411,7 @@ void addAnimation(Builder& b, const Rig& rig, const Motion& m, const std::vector
 
 } // namespace
 
-Document buildAsset(const ProgramAsset& p, bool withStage) {
+Document buildAsset(const Program& p, bool withStage) {
     const std::vector<Motion> all = motions(p);
     std::vector<std::vector<FigurePose>> cycles;
     std::vector<FigurePose> shown;
@@ -434,8 +434,8 @@ Document buildAsset(const ProgramAsset& p, bool withStage) {
     addFigure(b, rig, rest);
     if (withStage) {
         scene["nodes"].push_back(addStage(b, p));
-        if (!p.room)
-            for (const Lamp& l : kSceneLights.lamps)
+        if (p.lights)
+            for (const Lamp& l : p.lights->lamps)
                 scene["nodes"].push_back(b.node(lampNode(b, l, false)));
         scene["nodes"].push_back(addCamera(b, p, start));
     }

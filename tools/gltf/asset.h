@@ -11,6 +11,6 @@ namespace gltf_tool {
 // A held key repeats 25 times a second, X's default auto-repeat rate: one key per press.
 constexpr double kPressesPerSecond = 25;
 
-Document buildAsset(const ProgramAsset& program, bool withStage);
+Document buildAsset(const Program& program, bool withStage);
 
 } // namespace gltf_tool

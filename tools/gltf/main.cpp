@@ -15,7 +15,7 @@ const char* usage =
     "              (default PROGRAM.glb in the current folder)\n"
     "  --no-stage  the figure and its motions alone: no stage, no lights, no camera\n"
     "  Writes the figure as a node tree with one animation per motion (walk, run, strike), one\n"
-    "  key per key press at 25 presses a second from phase 0 over one whole cycle.\n";
+    "  key per key press at %g presses a second from phase 0 over one whole cycle.\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -26,7 +26,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 struct Options {
-    const gltf_tool::ProgramAsset* program = nullptr;
+    const Program* program = nullptr;
     std::string out;
     bool stage = true;
 };
@@ -47,7 +47,7 @@ Options parse(int argc, char** argv) {
             throw UsageError("unknown option " + a);
         } else if (o.program) {
             throw UsageError("unexpected argument " + a);
-        } else if (!(o.program = gltf_tool::findProgram(a))) {
+        } else if (!(o.program = findProgram(a))) {
             throw UsageError("unknown program " + a);
         }
     }
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     } catch (const UsageError& e) {
         const bool help = std::string(e.what()).empty();
         if (!help) std::fprintf(stderr, "kendo_gltf: %s\n", e.what());
-        std::fputs(usage, help ? stdout : stderr);
+        std::fprintf(help ? stdout : stderr, usage, gltf_tool::kPressesPerSecond);
         return help ? 0 : 2;
     }
     if (!write(o.out, gltf_tool::buildAsset(*o.program, o.stage))) {

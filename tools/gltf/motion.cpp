@@ -1,4 +1,4 @@
-// Stepping a generator press by press, as the programs' keys do.
+// The motions' keys, and stepping a generator press by press, as the programs' keys do.
 #include "motion.h"
 
 #include <algorithm>
@@ -43,7 +43,7 @@ template <class Phase> std::vector<FigurePose> run(FigurePose f, const Motion& m
 
 } // namespace
 
-FigurePose startPose(const ProgramAsset& p) {
+FigurePose startPose(const Program& p) {
     FigurePose f{};
     if (p.startPose) {
         std::copy(p.startPose->piernas, p.startPose->piernas + 4, f.legs);
@@ -63,12 +63,41 @@ FigurePose startPose(const ProgramAsset& p) {
     return f;
 }
 
-std::vector<FigurePose> cycle(const ProgramAsset& p, const Motion& m) {
+std::vector<FigurePose> cycle(const Program& p, const Motion& m) {
     const FigurePose from = startPose(p);
     FigurePose f{};
     std::copy(from.right, from.right + 4, f.right);
     std::copy(from.left, from.left + 4, f.left);
     return p.gaits->wholePhase ? run<int>(f, m, true) : run<float>(f, m, false);
+}
+
+namespace {
+
+const KeyRow* rowOf(const KeyMap& map, Action action) {
+    for (std::size_t i = 0; i < map.count; ++i)
+        if (map.rows[i].action == action) return &map.rows[i];
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<Motion> motions(const Program& p) {
+    std::vector<Motion> out;
+    const KeyRow* walk = rowOf(*p.keys, Action::Walk);
+    if (!walk) walk = rowOf(*p.keys, Action::Step);
+    const struct {
+        const char* name;
+        const GaitConst* gait;
+        const KeyRow* row;
+    } all[] = {{"walk", p.gaits->walk, walk},
+               {"run", p.gaits->run, rowOf(*p.keys, Action::Run)},
+               {"strike", p.gaits->strike, rowOf(*p.keys, Action::Strike)}};
+    for (const auto& m : all) {
+        if (!m.gait || !m.row) continue;
+        const bool moves = m.row->action != Action::Step;
+        out.push_back({m.name, m.gait, m.row->key, moves ? m.row->amount : 0});
+    }
+    return out;
 }
 
 } // namespace gltf_tool

@@ -1,11 +1,25 @@
-// The figure's poses as the program takes them: at start, and after each press of a motion's key
-// through one whole cycle. Plain values from the gait machinery, no scene state.
+// The program's motions, and the figure's poses as the program takes them: at start, and after
+// each press of a motion's key through one whole cycle. Plain values from the program's records
+// (programs.h) and the gait machinery, no scene state.
 #pragma once
 #include "programs.h"
 
+#include <string>
 #include <vector>
 
 namespace gltf_tool {
+
+// One motion: a key that moves the figure `forward` along his heading (or not at all), then takes
+// one step of a generator.
+struct Motion {
+    std::string name; // walk, run or strike
+    const GaitConst* gait;
+    unsigned char key;
+    double forward;
+};
+// The program's motions in the order walk, run, strike: the walk is the key that walks a step
+// forward where the program has one, else the step on the spot.
+std::vector<Motion> motions(const Program& p);
 
 // The pose records and the placement's inputs: position and heading (radians), bob.
 struct FigurePose {
@@ -14,11 +28,11 @@ struct FigurePose {
 };
 
 // The pose of the program's first frame, at the origin facing +z.
-FigurePose startPose(const ProgramAsset& p);
+FigurePose startPose(const Program& p);
 
 // From phase 0 at the origin facing +z, with the arms as the program starts when the motion
 // leaves them alone: the pose after each press of m.key up to and including the press that wraps
 // the phase back to 0, then the pose after the press after it (the first of the next cycle).
-std::vector<FigurePose> cycle(const ProgramAsset& p, const Motion& m);
+std::vector<FigurePose> cycle(const Program& p, const Motion& m);
 
 } // namespace gltf_tool

@@ -19,35 +19,34 @@ enum class Follow { Fixed, Aligned, Plate, Skirt };
 
 struct PartInfo {
     Part part;
-    const char* name;
     Follow follow;
     int joint; // Aligned: the joint it hangs from
 };
 
 const PartInfo kParts[] = {
-    {Part::UpperArm, "upper arm", Follow::Aligned, Shoulder},
-    {Part::Forearm, "forearm", Follow::Aligned, Elbow},
-    {Part::Hand, "hand", Follow::Aligned, Wrist},
-    {Part::Sword, "sword", Follow::Aligned, Grip},
-    {Part::Thigh, "thigh", Follow::Aligned, Hip},
-    {Part::Shin, "shin", Follow::Aligned, Knee},
-    {Part::Foot, "foot", Follow::Aligned, Knee},
-    {Part::HipBar, "hips", Follow::Fixed, -1},
-    {Part::ShoulderPlate, "shoulder plate", Follow::Plate, -1},
-    {Part::Torso, "torso", Follow::Fixed, -1},
-    {Part::SkirtFront, "skirt front", Follow::Skirt, -1},
-    {Part::SkirtBack, "skirt back", Follow::Skirt, -1},
-    {Part::Waist, "waist plates", Follow::Fixed, -1},
-    {Part::Scabbard, "scabbard", Follow::Fixed, -1},
-    {Part::Helmet, "helmet", Follow::Fixed, -1},
-    {Part::Head, "head", Follow::Fixed, -1},
-    {Part::Crest, "crest", Follow::Fixed, -1},
+    {Part::UpperArm, Follow::Aligned, Shoulder},
+    {Part::Forearm, Follow::Aligned, Elbow},
+    {Part::Hand, Follow::Aligned, Wrist},
+    {Part::Sword, Follow::Aligned, Grip},
+    {Part::Thigh, Follow::Aligned, Hip},
+    {Part::Shin, Follow::Aligned, Knee},
+    {Part::Foot, Follow::Aligned, Knee},
+    {Part::HipBar, Follow::Fixed, -1},
+    {Part::ShoulderPlate, Follow::Plate, -1},
+    {Part::Torso, Follow::Fixed, -1},
+    {Part::SkirtFront, Follow::Skirt, -1},
+    {Part::SkirtBack, Follow::Skirt, -1},
+    {Part::Waist, Follow::Fixed, -1},
+    {Part::Scabbard, Follow::Fixed, -1},
+    {Part::Helmet, Follow::Fixed, -1},
+    {Part::Head, Follow::Fixed, -1},
+    {Part::Crest, Follow::Fixed, -1},
 };
 
 const PartInfo& info(Part part) {
     for (const PartInfo& p : kParts)
         if (p.part == part) return p;
-    throw std::logic_error("a part without a name");
+    throw std::logic_error("a part without its place in the rig");
 }
 
 const char* sideName(int side) {
@@ -110,7 +109,7 @@ struct Rig::Piece {
     Rgb colour;
 };
 
-Rig::Rig(const ProgramAsset& program, const std::vector<FigurePose>& shown) : program_(program) {
+Rig::Rig(const Program& program, const std::vector<FigurePose>& shown) : program_(program) {
     nodes_.push_back({"swordsman", -1, -1});
     addJoints();
     const FigurePose start = startPose(program);
@@ -159,7 +158,7 @@ void Rig::addPieces(const FigurePose& start) {
             append(p.fixedMesh, shapeCorners(first.at[i + k]));
             if (first.at[i + k].paint) now = first.at[i + k].colour, painted = true;
         }
-        std::string name = part.name;
+        std::string name = partName(s.part);
         if (s.side != 0 && s.part != Part::Sword) name += sideName(s.side);
         nodes_.push_back({name, p.joint, static_cast<int>(pieces_.size())});
         pieces_.push_back(p);

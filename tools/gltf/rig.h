@@ -39,7 +39,7 @@ struct RigPose {
 class Rig {
   public:
     // `shown`: every pose the asset holds, whose range each morph target must cover.
-    Rig(const ProgramAsset& program, const std::vector<FigurePose>& shown);
+    Rig(const Program& program, const std::vector<FigurePose>& shown);
     ~Rig();
 
     const std::vector<RigNode>& nodes() const { return nodes_; }
@@ -48,7 +48,7 @@ class Rig {
 
   private:
     struct Piece; // how a piece follows the pose
-    const ProgramAsset& program_;
+    const Program& program_;
     std::vector<RigNode> nodes_;
     std::vector<Piece> pieces_;
     std::vector<PieceMesh> meshes_;

@@ -1,6 +1,6 @@
 // kendo_keys: prints a program's keys, from the same key maps the program acts on, for the
 // README's key lists, the manual pages and the web pages.
-#include "keys.h"
+#include "programs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,11 +52,10 @@ int main(int argc, char** argv) {
     }
     const std::string format = argc == 3 ? argv[2] : "markdown";
     if ((argc == 2 || argc == 3) && (format == "markdown" || format == "man" || format == "tsv")) {
-        for (const KeyMap* m : kAllKeyMaps)
-            if (std::strcmp(argv[1], m->program) == 0) {
-                print(*m, format);
-                return 0;
-            }
+        if (const Program* p = findProgram(argv[1])) {
+            print(*p->keys, format);
+            return 0;
+        }
         std::fprintf(stderr, "kendo_keys: unknown program %s\n", argv[1]);
     }
     std::fputs(usage, stderr);

@@ -76,10 +76,6 @@ float square(float x) {
 
 } // namespace
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 Vec3 normalised(const Vec3& a) {
     const float length2 = a.x * a.x + a.y * a.y + a.z * a.z;
     if (length2 == 0) return a;

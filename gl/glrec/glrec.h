@@ -1,5 +1,6 @@
-// Recording GL layer: linked into tests in place of libGL, libGLU and the few GLUT calls that
-// drawing code makes. Every call is appended, with its arguments, to one list the test reads.
+// Recording GL layer: linked into tests in place of libGL, libGLU and GLUT, it implements every
+// entry point of gl/entry_points.h. Every call is appended, with its arguments, to one list the
+// test reads.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 namespace glrec {
 
+// The kinds of call. Their numbers are part of the recorded frames' digests (tests/frames), so a
+// kind keeps its place even where no entry point records it any more.
 enum class Op {
     Begin,
     End,
@@ -100,8 +103,10 @@ void setMaxTextureSize(int side);
 // Removes the first recorded call if it is `op` with `e0` as its first argument; true when it was.
 bool takeFirst(Op op, unsigned e0);
 
-// A readable dump of the stream, for failure messages.
+// A readable dump of the stream, for failure messages: a call a line, in words.
 std::string dump(std::size_t maxCalls = 200);
+// One call in words: its entry point, the names of its enums, its numbers as %g.
+std::string describe(const Call& c);
 const char* name(Op op);
 
 } // namespace glrec

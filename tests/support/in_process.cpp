@@ -1,5 +1,5 @@
 // Running the program's own main in process.
-#include "program.h"
+#include "in_process.h"
 
 #include "glrec.h"
 #include "state.h"
@@ -17,7 +17,7 @@ void runMain() {
     glrec::reset();
     char name[] = "kendo_program";
     char* argv[] = {name, nullptr};
-    kendo_program_main(1, argv);
+    runProgram(1, argv);
     glrec::reset();
     if (chdir(here) != 0) throw std::runtime_error(std::string("cannot go back to ") + here);
 }

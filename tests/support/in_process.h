@@ -1,9 +1,8 @@
-// The program under test, linked in process over the recording layer: its own entry file with
-// main renamed, so that a test runs the program's real start-up.
+// The program under test, linked in process over the recording layer: its own entry file, so that
+// a test runs the program's real start-up (runProgram).
 #pragma once
+#include "program.h"
 #include "start.h"
-
-int kendo_program_main(int argc, char** argv);
 
 namespace program {
 

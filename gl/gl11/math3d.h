@@ -3,28 +3,20 @@
 // is transformed and lit to the same bits. No GL here. Matrices are column-major as GL keeps
 // them: m[column * 4 + row]. Angles are in degrees, as glRotatef and gluPerspective take them.
 #pragma once
+#include "vec3.h"
 
 namespace gl11 {
 
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-};
+using Vec3 = Vector3<float>;
 
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
 };
 
-inline Vec3 operator-(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 operator*(float k, const Vec3& a) {
-    return {k * a.x, k * a.y, k * a.z};
-}
 // The dot product as the vertex program sums it: z first, then y, then x.
 inline float dot(const Vec3& a, const Vec3& b) {
     return a.z * b.z + a.y * b.y + a.x * b.x;
 }
-Vec3 cross(const Vec3& a, const Vec3& b);
 // a times 1 / sqrt(x x + y y + z z), summed from x, as GL's own C code normalises the vectors it
 // hands to the vertex program; a zero vector stays zero.
 Vec3 normalised(const Vec3& a);

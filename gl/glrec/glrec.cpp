@@ -1,4 +1,5 @@
-// Recording GL layer implementation: C entry points with the signatures of GL, GLU and GLUT.
+// Recording GL layer implementation: the entry points of gl/entry_points.h, with the signatures of
+// GL, GLU and GLUT.
 #include "glrec.h"
 
 #include <GL/gl.h>
@@ -146,6 +147,228 @@ const char* name(Op op) {
     return names[static_cast<int>(op)];
 }
 
+namespace {
+
+// The GL names of the enums the programs pass, for calls written in words.
+#define KENDO_ENUM(n)                                                                              \
+    { n, #n }
+const struct {
+    unsigned value;
+    const char* name;
+} kEnums[] = {
+    KENDO_ENUM(GL_QUADS),
+    KENDO_ENUM(GL_QUAD_STRIP),
+    KENDO_ENUM(GL_TRIANGLES),
+    KENDO_ENUM(GL_TRIANGLE_STRIP),
+    KENDO_ENUM(GL_TRIANGLE_FAN),
+    KENDO_ENUM(GL_POLYGON),
+    KENDO_ENUM(GL_LINE_LOOP),
+    KENDO_ENUM(GL_LINE_STRIP),
+    KENDO_ENUM(GL_FRONT),
+    KENDO_ENUM(GL_BACK),
+    KENDO_ENUM(GL_FRONT_AND_BACK),
+    KENDO_ENUM(GL_AMBIENT),
+    KENDO_ENUM(GL_DIFFUSE),
+    KENDO_ENUM(GL_SPECULAR),
+    KENDO_ENUM(GL_EMISSION),
+    KENDO_ENUM(GL_SHININESS),
+    KENDO_ENUM(GL_AMBIENT_AND_DIFFUSE),
+    KENDO_ENUM(GL_POSITION),
+    KENDO_ENUM(GL_SPOT_DIRECTION),
+    KENDO_ENUM(GL_LIGHT0),
+    KENDO_ENUM(GL_LIGHT1),
+    KENDO_ENUM(GL_LIGHT2),
+    KENDO_ENUM(GL_LIGHT3),
+    KENDO_ENUM(GL_LIGHT4),
+    KENDO_ENUM(GL_LIGHT5),
+    KENDO_ENUM(GL_LIGHT6),
+    KENDO_ENUM(GL_LIGHT7),
+    KENDO_ENUM(GL_LIGHTING),
+    KENDO_ENUM(GL_DEPTH_TEST),
+    KENDO_ENUM(GL_NORMALIZE),
+    KENDO_ENUM(GL_CULL_FACE),
+    KENDO_ENUM(GL_COLOR_MATERIAL),
+    KENDO_ENUM(GL_TEXTURE_2D),
+    KENDO_ENUM(GL_MODELVIEW),
+    KENDO_ENUM(GL_PROJECTION),
+    KENDO_ENUM(GL_SMOOTH),
+    KENDO_ENUM(GL_FLAT),
+    KENDO_ENUM(GL_PERSPECTIVE_CORRECTION_HINT),
+    KENDO_ENUM(GL_NICEST),
+    KENDO_ENUM(GL_FASTEST),
+    KENDO_ENUM(GL_DONT_CARE),
+    KENDO_ENUM(GL_TEXTURE_MIN_FILTER),
+    KENDO_ENUM(GL_TEXTURE_MAG_FILTER),
+    KENDO_ENUM(GL_TEXTURE_WRAP_S),
+    KENDO_ENUM(GL_TEXTURE_WRAP_T),
+    KENDO_ENUM(GL_UNPACK_ALIGNMENT),
+    KENDO_ENUM(GL_RGB),
+    KENDO_ENUM(GL_RGBA),
+    KENDO_ENUM(GL_BGR),
+    KENDO_ENUM(GL_BGRA),
+    KENDO_ENUM(GL_LUMINANCE),
+    KENDO_ENUM(GL_LUMINANCE_ALPHA),
+    KENDO_ENUM(GL_UNSIGNED_BYTE),
+    KENDO_ENUM(GL_MAX_TEXTURE_SIZE),
+    KENDO_ENUM(GL_LINE),
+    KENDO_ENUM(GL_FILL),
+    KENDO_ENUM(GL_NEAREST),
+    KENDO_ENUM(GL_LINEAR),
+    KENDO_ENUM(GL_REPEAT),
+    KENDO_ENUM(GL_CLAMP),
+};
+#undef KENDO_ENUM
+
+const char* enumName(unsigned e) {
+    for (const auto& n : kEnums)
+        if (n.value == e) return n.name;
+    return nullptr;
+}
+
+// How a kind of call is written: its entry point, how many of e[] it takes and which of them are
+// enums (a bit each), and how many of f[].
+struct Form {
+    const char* entry;
+    int enums, enumBits, floats;
+};
+
+Form form(const Call& c) {
+    const unsigned pname = c.e[1];
+    const bool four =
+        pname == GL_POSITION || pname == GL_AMBIENT || pname == GL_DIFFUSE || pname == GL_SPECULAR;
+    switch (c.op) {
+    case Op::Begin:
+        return {"glBegin", 1, 1, 0};
+    case Op::End:
+        return {"glEnd", 0, 0, 0};
+    case Op::Normal:
+        return {"glNormal3f", 0, 0, 3};
+    case Op::TexCoord:
+        return {"glTexCoord2f", 0, 0, 2};
+    case Op::Vertex:
+        return {"glVertex3f", 0, 0, 3};
+    case Op::Material:
+        return {"glMaterialfv", 2, 3, pname == GL_SHININESS ? 1 : 4};
+    case Op::Light:
+        return {"glLightfv", 2, 3, pname == GL_SPOT_DIRECTION ? 3 : four ? 4 : 1};
+    case Op::Enable:
+        return {"glEnable", 1, 1, 0};
+    case Op::Disable:
+        return {"glDisable", 1, 1, 0};
+    case Op::BindTexture:
+        return {"glBindTexture", 2, 1, 0};
+    case Op::GenTextures:
+        return {"glGenTextures", 2, 0, 0};
+    case Op::TexParameter:
+        return {"glTexParameterf", 2, 3, 1};
+    case Op::PixelStore:
+        return {"glPixelStorei", 2, 1, 0};
+    case Op::MatrixMode:
+        return {"glMatrixMode", 1, 1, 0};
+    case Op::PushMatrix:
+        return {"glPushMatrix", 0, 0, 0};
+    case Op::PopMatrix:
+        return {"glPopMatrix", 0, 0, 0};
+    case Op::LoadIdentity:
+        return {"glLoadIdentity", 0, 0, 0};
+    case Op::Translate:
+        return {"glTranslatef", 0, 0, 3};
+    case Op::Rotate:
+        return {"glRotatef", 0, 0, 4};
+    case Op::Perspective:
+        return {"gluPerspective", 0, 0, 4};
+    case Op::LookAt:
+        return {"gluLookAt", 0, 0, 9};
+    case Op::Clear:
+        return {"glClear", 1, 0, 0};
+    case Op::Flush:
+        return {"glFlush", 0, 0, 0};
+    case Op::Swap:
+        return {"glutSwapBuffers", 0, 0, 0};
+    case Op::ShadeModel:
+        return {"glShadeModel", 1, 1, 0};
+    case Op::Hint:
+        return {"glHint", 2, 3, 0};
+    case Op::GlutInit:
+        return {"glutInit", 1, 0, 0};
+    case Op::GlutDisplayMode:
+        return {"glutInitDisplayMode", 1, 0, 0}; // GLUT's bits, written as a number
+    case Op::GlutWindowSize:
+        return {"glutInitWindowSize", 2, 0, 0};
+    case Op::GlutWindowPosition:
+        return {"glutInitWindowPosition", 2, 0, 0};
+    case Op::GlutCreateWindow:
+        return {"glutCreateWindow", 0, 0, 0};
+    case Op::GlutDisplayFunc:
+        return {"glutDisplayFunc", 0, 0, 0};
+    case Op::GlutKeyboardFunc:
+        return {"glutKeyboardFunc", 0, 0, 0};
+    case Op::GlutMainLoop:
+        return {"glutMainLoop", 0, 0, 0};
+    case Op::GetInteger:
+        return {"glGetIntegerv", 2, 1, 0};
+    default:
+        return {name(c.op), 3, 0, 10};
+    }
+}
+
+std::string word(unsigned e) {
+    const char* n = enumName(e);
+    return n ? n : std::to_string(e);
+}
+
+} // namespace
+
+// Arguments kept in other places than their order, and what the entry point gave back, are
+// written where the call has them: glGenTextures(count, -> first name), glGetIntegerv(name, ->
+// value), glutInit(-> argc), glTexImage2D with its pixels' count and digest left to the caller.
+std::string describe(const Call& c) {
+    char buf[160];
+    switch (c.op) {
+    case Op::TexImage2D:
+        std::snprintf(buf, sizeof buf, "glTexImage2D(%s, %g, %s, %g, %g, %g, %s, %s, %zu bytes)",
+                      word(c.e[0]).c_str(), c.f[2], word(c.e[1]).c_str(), c.f[0], c.f[1], c.f[3],
+                      word(c.e[2]).c_str(), word(static_cast<unsigned>(c.f[4])).c_str(),
+                      c.bytes.size());
+        return buf + std::string(" with the unpack alignment ") + std::to_string(int(c.f[5]));
+    case Op::TexParameter:
+        return "glTexParameterf(" + word(c.e[0]) + ", " + word(c.e[1]) + ", " +
+               word(static_cast<unsigned>(c.f[0])) + ")";
+    case Op::GenTextures:
+        return "glGenTextures(" + std::to_string(c.e[0]) + ") -> " + std::to_string(c.e[1]);
+    case Op::GetInteger:
+        return "glGetIntegerv(" + word(c.e[0]) + ") -> " + std::to_string(c.e[1]);
+    case Op::GlutInit:
+        return "glutInit(argc " + std::to_string(c.e[0]) + ")";
+    case Op::GlutCreateWindow:
+        return "glutCreateWindow(\"" + std::string(c.bytes.begin(), c.bytes.end()) + "\")";
+    case Op::Clear: {
+        std::string bits;
+        for (unsigned bit : {GL_COLOR_BUFFER_BIT, GL_DEPTH_BUFFER_BIT})
+            if (c.e[0] & bit)
+                bits += (bits.empty() ? "" : " | ") + std::string(bit == GL_COLOR_BUFFER_BIT
+                                                                      ? "GL_COLOR_BUFFER_BIT"
+                                                                      : "GL_DEPTH_BUFFER_BIT");
+        const unsigned rest = c.e[0] & ~unsigned(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (rest || bits.empty()) bits += (bits.empty() ? "" : " | ") + std::to_string(rest);
+        return "glClear(" + bits + ")";
+    }
+    default:
+        break;
+    }
+    const Form f = form(c);
+    std::string s = f.entry;
+    s += '(';
+    const char* sep = "";
+    for (int i = 0; i < f.enums; ++i, sep = ", ")
+        s += sep + ((f.enumBits >> i & 1) ? word(c.e[i]) : std::to_string(c.e[i]));
+    for (int i = 0; i < f.floats; ++i, sep = ", ") {
+        std::snprintf(buf, sizeof buf, "%s%g", sep, c.f[i]);
+        s += buf;
+    }
+    return s + ')';
+}
+
 void paint() {
     if (g_display) g_display();
 }
@@ -162,10 +385,8 @@ std::string dump(std::size_t maxCalls) {
     std::string s;
     char buf[256];
     for (std::size_t i = 0; i < g_calls.size() && i < maxCalls; ++i) {
-        const Call& c = g_calls[i];
-        std::snprintf(buf, sizeof buf, "%4zu %-12s e=%u,%u,%u f=%.5g,%.5g,%.5g,%.5g\n", i,
-                      name(c.op), c.e[0], c.e[1], c.e[2], c.f[0], c.f[1], c.f[2], c.f[3]);
-        s += buf;
+        std::snprintf(buf, sizeof buf, "%4zu ", i);
+        s += buf + describe(g_calls[i]) + "\n";
     }
     return s;
 }
@@ -222,23 +443,11 @@ void glEnd() {
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) {
     addF(Op::Normal, {x, y, z});
 }
-void glNormal3fv(const GLfloat* v) {
-    addF(Op::Normal, {v[0], v[1], v[2]});
-}
 void glTexCoord2f(GLfloat s, GLfloat t) {
     addF(Op::TexCoord, {s, t});
 }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
     addF(Op::Vertex, {x, y, z});
-}
-void glVertex3fv(const GLfloat* v) {
-    addF(Op::Vertex, {v[0], v[1], v[2]});
-}
-void glVertex2f(GLfloat x, GLfloat y) {
-    addF(Op::Vertex, {x, y, 0});
-}
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    addF(Op::Color, {r, g, b, 1});
 }
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* p) {
     int n = (pname == GL_SHININESS) ? 1 : 4;
@@ -247,9 +456,6 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat* p) {
     k.e[1] = pname;
     for (int i = 0; i < n; ++i)
         k.f[i] = p[i];
-}
-void glMaterialf(GLenum face, GLenum pname, GLfloat v) {
-    addF(Op::Material, {v}, face, pname);
 }
 void glLightfv(GLenum light, GLenum pname, const GLfloat* p) {
     int n = (pname == GL_SPOT_DIRECTION) ? 3
@@ -262,15 +468,6 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat* p) {
     k.e[1] = pname;
     for (int i = 0; i < n; ++i)
         k.f[i] = p[i];
-}
-void glLightf(GLenum light, GLenum pname, GLfloat v) {
-    addF(Op::Light, {v}, light, pname);
-}
-void glLightModelfv(GLenum pname, const GLfloat* p) {
-    addF(Op::LightModel, {p[0], p[1], p[2], p[3]}, pname);
-}
-void glLightModeli(GLenum pname, GLint v) {
-    addE(Op::LightModel, pname, static_cast<unsigned>(v));
 }
 void glEnable(GLenum cap) {
     addE(Op::Enable, cap);
@@ -285,9 +482,6 @@ void glGenTextures(GLsizei n, GLuint* names) {
     for (GLsizei i = 0; i < n; ++i)
         names[i] = g_nextName++;
     addE(Op::GenTextures, static_cast<unsigned>(n), n > 0 ? names[0] : 0);
-}
-void glDeleteTextures(GLsizei, const GLuint*) {
-    add(Op::Other);
 }
 void glPixelStorei(GLenum pname, GLint v) {
     if (pname == GL_UNPACK_ALIGNMENT) g_unpackAlign = v;
@@ -320,15 +514,6 @@ void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei
 void glTexParameterf(GLenum target, GLenum pname, GLfloat v) {
     addF(Op::TexParameter, {v}, target, pname);
 }
-void glTexParameteri(GLenum target, GLenum pname, GLint v) {
-    addF(Op::TexParameter, {static_cast<double>(v)}, target, pname);
-}
-void glTexEnvf(GLenum target, GLenum pname, GLfloat v) {
-    addF(Op::TexEnv, {v}, target, pname);
-}
-void glTexEnvi(GLenum target, GLenum pname, GLint v) {
-    addF(Op::TexEnv, {static_cast<double>(v)}, target, pname);
-}
 void glMatrixMode(GLenum m) {
     addE(Op::MatrixMode, m);
 }
@@ -347,14 +532,8 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
 void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) {
     addF(Op::Rotate, {a, x, y, z});
 }
-void glScalef(GLfloat x, GLfloat y, GLfloat z) {
-    addF(Op::Scale, {x, y, z});
-}
 void glClear(GLbitfield mask) {
     addE(Op::Clear, mask);
-}
-void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-    addF(Op::ClearColor, {r, g, b, a});
 }
 void glFlush() {
     add(Op::Flush);
@@ -365,24 +544,11 @@ void glShadeModel(GLenum m) {
 void glHint(GLenum target, GLenum mode) {
     addE(Op::Hint, target, mode);
 }
-void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
-    addF(Op::Viewport, {static_cast<double>(x), static_cast<double>(y), static_cast<double>(w),
-                        static_cast<double>(h)});
-}
-void glPolygonMode(GLenum face, GLenum mode) {
-    addE(Op::PolygonMode, face, mode);
-}
-void glLineWidth(GLfloat w) {
-    addF(Op::LineWidth, {w});
-}
 // Only GL_MAX_TEXTURE_SIZE is answered; any other name leaves the value alone and records 0.
 void glGetIntegerv(GLenum pname, GLint* params) {
     const bool known = pname == GL_MAX_TEXTURE_SIZE;
     if (known) *params = g_maxTextureSize;
     addE(Op::GetInteger, pname, known ? static_cast<unsigned>(g_maxTextureSize) : 0u);
-}
-GLenum glGetError() {
-    return GL_NO_ERROR;
 }
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zn, GLdouble zf) {
@@ -395,9 +561,6 @@ void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, 
 
 void glutSwapBuffers() {
     add(Op::Swap);
-}
-void glutPostRedisplay() {
-    add(Op::Other);
 }
 // The toolkit's error handler is never called here, and nothing is drawn by setting it.
 void glutInitErrorFunc(void (*)(const char*, va_list)) {}

@@ -14,8 +14,10 @@ namespace gl11 {
 Context& current();
 // Starts over from GL's initial state (a new context over the same backend).
 void restart();
-// The drawing side of the entry points: WebGL in the browser (webgl.cpp); natively, the test's.
+// The drawing side of the entry points: WebGL in the browser (webgl.cpp); natively
+// (native_backend.cpp), the one a test hands over with useBackend before its first GL call.
 Backend& platformBackend();
+void useBackend(Backend& b);
 
 } // namespace gl11
 

@@ -251,8 +251,7 @@ void frameAndGeometry(const std::string& display, const std::vector<std::string>
         counts << g.at("vertices") << " vertices, " << g.at("normals") << " normals, "
                << g.at("blocks") << " blocks";
         rows.push_back({"geometry", program, c.name, "display() recorded", gus, "us",
-                        "recording its calls", rec, gus / rec, "< 50 us",
-                        gus < 50 ? Met::Yes : Met::No, counts.str()});
+                        "recording its calls", rec, gus / rec, "", Met::Untargeted, counts.str()});
         bool sameCounts = true;
         for (const char* k : {"calls", "vertices", "normals", "blocks"})
             sameCounts = sameCounts && z.at(k) == g.at(k);

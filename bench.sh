@@ -32,7 +32,7 @@ esac
 case " $* " in *" --only="*) case " $* " in *--only=*web*) ;; *) exit 0 ;; esac ;; esac
 
 echo
-echo "The web edition's benchmark in headless Chromium (about 20 s, with 15 s more to build its site)"
+echo "The web edition's benchmark in headless Chromium (about 4 min, most of it Lighthouse's; with --quick about 1 min; from nothing about 1 min more to build its site)"
 ensure_web chromium npm
 web/build.sh >/dev/null
 ensure_browser_driver

@@ -67,8 +67,20 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 
+# A slow X server now and then makes a program draw its first frame twice, and Mesa then draws a
+# few pixels of a later frame a level apart. The picture kept is that of a run that drew it once:
+# the last of Mesa's frames of the program's recorded calls (gl11_frames), to the byte.
 shot() { # name program keys
-  "$tools/snap.sh" "$2" "$3" "$tmp/$1" >/dev/null
+  local run
+  cmake --build "$build" -j"$(nproc)" --target gl11_frames >/dev/null
+  "$build/bin/gl11_frames" "$2" "$3" "$tmp/frames.rgb"
+  for run in 1 2 3 4; do
+    "$tools/snap.sh" "$2" "$3" "$tmp/$1" >/dev/null
+    "$convert" "$tmp/$1" -depth 8 rgb:"$tmp/window.rgb"
+    tail -c "$(stat -c %s "$tmp/window.rgb")" "$tmp/frames.rgb" | cmp -s - "$tmp/window.rgb" && break
+    [ "$run" -lt 4 ] ||
+      { echo "make_docs.sh: $2 \"$3\": no run of four drew what its recorded calls draw" >&2; exit 1; }
+  done
   "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$out/$1"
   echo "make_docs.sh: ${out#"$root"/}/$1 ($2 \"$3\")"
 }

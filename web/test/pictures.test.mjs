@@ -50,9 +50,15 @@ async function mesaFrames(program, keys) {
   }
 }
 
+// A program draws its first frame twice when a slow X server hands it the window's first Expose
+// only after freeglut's own first frame, and Mesa draws the same calls after one more frame a
+// level apart in a few pixels. The recorded calls draw the first frame once, so a window that
+// drew it twice (now and then on a loaded machine) is run again, up to this many times in all.
+const kWindowRuns = 4;
+
 // Runs the native programs a few at a time, fewer on a small machine, where the browser needs a
-// core too: each is a private X server and a program. For each script: the real window's last
-// frame and Mesa's frames of the recorded calls.
+// core too: each is a private X server and a program. For each script: Mesa's frames of the
+// recorded calls, the real window's last frame and how many runs it took to equal Mesa's last.
 function natives() {
   const jobs = Object.entries(scripts).flatMap(([p, list]) => list.map((keys) => [p, keys]));
   const results = new Map();
@@ -60,8 +66,13 @@ function natives() {
   const worker = async () => {
     while (next < jobs.length) {
       const [program, keys] = jobs[next++];
-      results.set(program + '|' + keys,
-                  {window: await web.native(program, keys), frames: await mesaFrames(program, keys)});
+      const frames = await mesaFrames(program, keys);
+      let window, runs = 0;
+      do {
+        window = await web.native(program, keys);
+        ++runs;
+      } while (!window.equals(frames[frames.length - 1]) && runs < kWindowRuns);
+      results.set(program + '|' + keys, {window, frames, runs});
     }
   };
   const workers = Math.max(1, Math.min(3, os.availableParallelism() - 1));
@@ -114,7 +125,9 @@ describe('the pages draw what the native windows draw', () => {
         const keyList = web.keyList(keys);
         assert.equal(native.frames.length, 1 + keyList.length);
         assert.ok(native.window.equals(native.frames[keyList.length]),
-                  "Mesa's last frame of the recorded calls is not the real window's");
+                  `Mesa's last frame of the recorded calls is not the real window's ` +
+                      `(${native.runs} runs)`);
+        if (native.runs > 1) t.diagnostic(`the real window ran ${native.runs} times to match`);
         const page = await web.open(browser, site.base, program);
         let worst = {matching: 1, exact: 1, frame: 0};
         for (let k = 0; k <= keyList.length; ++k) {

@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
-# tools/make_docs.sh makes again the very bytes that docs/ holds: every picture of kendo_scene it
-# makes by keys and every gait chart, made into a scratch folder from this build and compared byte
-# for byte; a name it does not make is refused. Left out: the glTF asset's picture, which takes a
-# browser, and kendo_plain's and kendo_poser's pictures, since kendo_poser's came out different
-# once in six runs side by side on a loaded machine (a pose key taken twice or not at all), which
-# xdrive has yet to explain. Usage: docs_test.sh SOURCE BUILD
+# tools/make_docs.sh makes again the very bytes that docs/ holds: every picture it makes by keys,
+# of the three programs, and every gait chart, made into a scratch folder from this build and
+# compared byte for byte; a name it does not make is refused. Left out: the glTF asset's picture,
+# which takes a browser. Usage: docs_test.sh SOURCE BUILD
 set -uo pipefail
 src=$1 build=$2
 [ -x /usr/bin/convert ] || { echo "skipped: ImageMagick is not installed"; exit 77; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-scene=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) || exit 1
-names=($(awk -F'|' '$2 == "kendo_scene" { print $1 }' <<<"$scene"))
+listed=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) || exit 1
+names=($(cut -d'|' -f1 <<<"$listed"))
 for chart in "$src"/docs/gait-*.png; do names+=("$(basename "$chart")"); done
 KENDO_BUILD=$build "$src/tools/make_docs.sh" --out "$scratch" "${names[@]}" || exit 1
 status=0

@@ -1,6 +1,7 @@
 // bench_run: every benchmark in one run, in one private Xvfb. Each figure is printed beside a
 // reference measured in the same run, with their ratio and, where there is one, the target; the
 // same rows go to a CSV file and a Markdown table.
+#include "programs.h"
 #include "stamps.h"
 #include "xdrive.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 using xdrive::Millis;
 
-const std::string kTitle = "ORVANTE - Proyecto TX61R";
+const std::string kTitle = kWindow.title;
 
 struct Paths {
     std::string bin = KENDO_BENCH_BIN_DIR;   // the programs and their textures

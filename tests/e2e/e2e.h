@@ -2,6 +2,7 @@
 // pictures of a failing test kept next to the test binary.
 #pragma once
 #include "banner.h"
+#include "programs.h"
 #include "xdrive.h"
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ using xdrive::Millis;
 
 // Every wait is bounded; this one is generous so that a loaded machine (ctest -j) is not a failure.
 const Millis kWait{30000};
-const char* const kTitle = "ORVANTE - Proyecto TX61R";
-const int kWidth = 540, kHeight = 420;
+const char* const kTitle = kWindow.title;
+const int kWidth = kWindow.width, kHeight = kWindow.height;
 
 // Full path of a program built into the binary folder.
 std::string binary(const std::string& name);

@@ -3,6 +3,7 @@
 // 540 by 420, top row first, one frame after another. The web tests compare each frame of a
 // page with these; a frame of the real window after the same keys is the same picture.
 #include "entry.h"
+#include "programs.h"
 #include "replay.h"
 #include "stream.h"
 #include "xdrive.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 420;
+constexpr int kWidth = kWindow.width, kHeight = kWindow.height;
 
 int run(const std::string& program, const std::string& keys, const std::string& out) {
     char pattern[] = "/tmp/gl11_frames_XXXXXX";

@@ -8,6 +8,7 @@
 // for bit.
 #include "entry.h"
 #include "feedback.h"
+#include "programs.h"
 #include "replay.h"
 #include "stream.h"
 #include "xdrive.h"
@@ -49,7 +50,7 @@ Kept kept;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 420;
+constexpr int kWidth = kWindow.width, kHeight = kWindow.height;
 
 // Each program's start, every key that moves or redraws it, the outlines of the untextured
 // builds, kendo_scene's extra light and its garden, where the gate and the bank are in view.

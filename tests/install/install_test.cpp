@@ -1,6 +1,7 @@
 // An install into a temporary prefix, moved elsewhere afterwards: each launcher, started from a
 // folder without textures and given the display as an argument, opens the program's window, and
 // "q" ends it with status 0; with no display it says so and ends with status 1.
+#include "programs.h"
 #include "xdrive.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 using xdrive::Millis;
 
 const Millis kWait{30000};
-const std::string kTitle = "ORVANTE - Proyecto TX61R";
+const std::string kTitle = kWindow.title;
 
 struct TempDir {
     fs::path path;

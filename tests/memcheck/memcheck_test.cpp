@@ -1,6 +1,7 @@
 // kendo_scene run for real in a private X server: under valgrind's memcheck through a scripted
 // session of every key it knows, and without valgrind through a long session whose peak memory
 // must not grow once every kind of frame has been drawn.
+#include "programs.h"
 #include "xdrive.h"
 
 #include <chrono>
@@ -21,7 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kTitle = "ORVANTE - Proyecto TX61R";
+const char* const kTitle = kWindow.title;
 
 bool onPath(const std::string& name) {
     const char* path = std::getenv("PATH");

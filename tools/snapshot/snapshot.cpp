@@ -1,4 +1,5 @@
 // kendo_snapshot: runs a program in a private Xvfb, types a key script and saves its window.
+#include "programs.h"
 #include "xdrive.h"
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,16 @@ using xdrive::Millis;
 
 namespace {
 
-const char* usage =
+const std::string usage =
     "usage: kendo_snapshot [--every] [--gif OUT.gif] [--echo] [--dir WORKDIR] [--title TITLE]\n"
     "                      [--timeout SECONDS] PROGRAM \"KEYS\" OUT.png\n"
     "  Runs PROGRAM in a private Xvfb with WORKDIR as its working directory (default: the\n"
-    "  program's folder), waits for its window titled TITLE (default \"ORVANTE - Proyecto\n"
-    "  TX61R\") and its first frame, types KEYS (key names separated by blanks, e.g. \"n n space\n"
-    "  l\", or \"n*20\" for twenty n), saves the window as OUT.png, then types q and waits for\n"
-    "  the program to exit with status 0.\n"
+    "  program's folder), waits for its window titled TITLE (default \"" +
+    std::string(kWindow.title) +
+    "\")\n"
+    "  and its first frame, types KEYS (key names separated by blanks, e.g. \"n n space l\", or\n"
+    "  \"n*20\" for twenty n), saves the window as OUT.png, then types q and waits for the\n"
+    "  program to exit with status 0.\n"
     "  --every    also saves OUT-001.png, OUT-002.png, ... one picture after each key\n"
     "  --gif      also saves an animated GIF of the first frame and one frame per key\n"
     "  --echo     prints what the program printed (stdout, then stderr) once it has ended,\n"
@@ -31,7 +34,7 @@ struct Help {};
 
 struct Options {
     bool every = false, echo = false;
-    std::string gif, dir, title = "ORVANTE - Proyecto TX61R";
+    std::string gif, dir, title = kWindow.title;
     Millis timeout{20000};
     std::string program, keys, out;
 };

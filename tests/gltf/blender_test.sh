@@ -19,5 +19,7 @@ echo "$out"
 [ "$(grep -c 'objects for' <<<"$out")" = 4 ] || { echo "not every file was imported"; exit 1; }
 poser=$(keys walk kendo_poser)
 scene="$(keys walk kendo_scene), $(keys run kendo_scene), $(keys strike kendo_scene)"
-grep -q "kendo_poser.glb: .* $poser\$" <<<"$out" || { echo "kendo_poser.glb: not $poser"; exit 1; }
-grep -q "kendo_scene.gltf: .* $scene\$" <<<"$out" || { echo "kendo_scene.gltf: not $scene"; exit 1; }
+# A file's line, then the line of what Blender made of it.
+made() { grep -A1 "/$1:\$" <<<"$out" | tail -n 1; }
+[[ $(made kendo_poser.glb) == *" $poser" ]] || { echo "kendo_poser.glb: not $poser"; exit 1; }
+[[ $(made kendo_scene.gltf) == *" $scene" ]] || { echo "kendo_scene.gltf: not $scene"; exit 1; }

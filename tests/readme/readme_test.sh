@@ -79,16 +79,19 @@ on_terminal() {
 }
 # What a command printed fits a terminal 100 columns wide, and it never went quiet for long: the
 # long steps say how far they are at least every 15 s (a minute allows for a loaded machine).
+# The paths of this test's folders are measured as a reader's own: /home/user and its checkout.
 widest=0 quietest=0
 terminal_checks() {
   local wide quiet
-  wide=$(LC_ALL=C.UTF-8 wc -L <"$scratch/output")
+  sed "s#$scratch/home#/home/user#g; s#$scratch#/home/user/orvante#g; s#$src#/home/user/orvante#g" \
+    "$scratch/output" >"$scratch/as-read"
+  wide=$(LC_ALL=C.UTF-8 wc -L <"$scratch/as-read")
   quiet=$(cat "$scratch/quiet" 2>/dev/null || echo 0)
   [ "$wide" -gt "$widest" ] && widest=$wide
   [ "$quiet" -gt "$quietest" ] && quietest=$quiet
   if [ "$wide" -gt 100 ]; then
     failed "$1" "it printed a line $wide columns wide; the widest:"
-    awk 'length > 100' "$scratch/output" | head -n 3
+    awk 'length > 100' "$scratch/as-read" | head -n 3
   fi
   [ "$quiet" -le 60 ] || failed "$1" "it printed nothing for $quiet s"
 }

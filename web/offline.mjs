@@ -59,17 +59,15 @@ function pagesOf(out, files) {
 }
 
 // sw.js for the site in `out` as it is: every page, and every file a page loads, with the start of
-// its SHA-256 (what the worker checks the bytes it keeps against).
+// its SHA-256 (what the worker checks the bytes it keeps against); and the same of the downloads.
 export async function writeWorker(out) {
   const files = fs.readdirSync(out).filter((f) => f !== 'sw.js' && fs.statSync(path.join(out, f)).isFile());
   const pages = pagesOf(out, files);
   const kept = new Set(Object.keys(pages));
   for (const {loads} of Object.values(pages)) loads.forEach((f) => kept.add(f));
-  const digests = {};
-  for (const f of [...kept].sort()) {
-    digests[f] = crypto.createHash('sha256').update(fs.readFileSync(path.join(out, f))).digest('hex').slice(0, 16);
-  }
-  const site = JSON.stringify({files: digests, pages});
+  const digests = (list) => Object.fromEntries(list.sort().map((f) => [f,
+    crypto.createHash('sha256').update(fs.readFileSync(path.join(out, f))).digest('hex').slice(0, 16)]));
+  const site = JSON.stringify({files: digests([...kept]), downloads: digests(files.filter((f) => kDownloads.test(f))), pages});
   const source = fs.readFileSync(path.join(here, 'sw.js'), 'utf8')
     .replace("'use strict';\n", () => `'use strict';\nconst kSite = ${site};\n`);
   fs.writeFileSync(path.join(out, 'sw.js'), await minify.script(source));

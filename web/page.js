@@ -289,7 +289,7 @@ function sizeToScreen(canvas) {
   return true;
 }
 
-function startProgram({name, textures, made = {}, largestTexture, linkKeys: most, sizes: fileSizes}) {
+function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fileSizes}) {
   const body = document.body;
   const $ = (id) => document.getElementById(id);
   const output = $('output');
@@ -420,7 +420,7 @@ function startProgram({name, textures, made = {}, largestTexture, linkKeys: most
   const compiled = fetchProgram(wasmFile, progress);
   // The stage images, made in the page or downloaded (stage.js); one the site does not have is left
   // out of the files: the program says so itself.
-  const images = stageImages(textures, made, 18 + 4 * largestTexture * largestTexture, progress);
+  const images = stageImages(textures, 18 + 4 * largestTexture * largestTexture, progress);
   const factory = loadScript(script);
 
   const link = linkKeys(most);

@@ -86,7 +86,7 @@ for (const p of site.programs) {
   const loads = [`${p.name}.wasm`, ...p.textures.filter((f) => !(f in made))];
   const preloads = [`<link rel="preload" href="${p.name}.js" as="script">`,
                     ...loads.map((f) => `<link rel="preload" href="${f}" as="fetch" crossorigin>`)].join('\n');
-  const program = JSON.stringify({name: p.name, textures: p.textures, made, largestTexture: site.largestTexture,
+  const program = JSON.stringify({name: p.name, textures: p.textures, largestTexture: site.largestTexture,
                                   linkKeys: site.linkKeys,
                                   sizes: Object.fromEntries(loads.map((f) => [f, fs.existsSync(path.join(out, f)) ? size(f) : 0]))});
   const sourcePage = `${p.name}-source.html`;
@@ -95,7 +95,7 @@ for (const p of site.programs) {
   fs.writeFileSync(path.join(out, `${p.name}.html`), fill(page, {
     style, script, stage: Object.keys(made).length
       ? `<script type="application/wasm" id="stage-images">${stage.module}</script>\n` +
-        `<script>startStage(${p.textures.length});</script>` : '',
+        `<script>startStage(${JSON.stringify(p.textures.map((f) => made[f] ?? null))});</script>` : '',
     name: p.name, title: escape(p.title), summary: escape(p.summary), Summary: escape(capital(p.summary)),
     preloads, keypad: keypad(p.keys), rows, notes: escape(p.notes), program, source: sourcePage,
     sourcePath: escape(p.source), glbSize: kb(size(`${p.name}.glb`))}));

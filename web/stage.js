@@ -39,18 +39,50 @@ function stageWorker() {
   };
 }
 
-// Starts making the `count` stage files with the module of the data block #stage-images in two
-// workers side by side (each worker costs some time to start: on this project's machine two made
-// the four images in 45 ms, one in 70 ms and four in 55 ms), while the page goes on.
-// window.kendoStage is then the promise of [{bytes, sum}] in the order of the slots, or of null
-// when the page cannot make them (no worker, a module the browser refuses).
-function startStage(count) {
+// The files of the slots with a checksum in `sums` as the page made them on an earlier visit, kept
+// in the browser's cache storage under their checksums, or null when one of them is not there.
+const kStageKept = 'orvante-stage-images';
+const keptKey = (slot, sum) => `stage-image-${slot}?crc32=${sum}`;
+
+async function keptStageFiles(sums) {
+  try {
+    const cache = await caches.open(kStageKept);
+    const files = await Promise.all(sums.map(async (sum, slot) => {
+      if (!sum) return {};
+      const kept = await cache.match(keptKey(slot, sum));
+      return kept && {bytes: new Uint8Array(await kept.arrayBuffer()), sum};
+    }));
+    return files.every(Boolean) ? files : null;
+  } catch {
+    return null;
+  }
+}
+
+// Keeps the files made now for the next visit, in place of any kept before.
+async function keepStageFiles(files) {
+  try {
+    const cache = await caches.open(kStageKept);
+    for (const old of await cache.keys()) await cache.delete(old);
+    for (const [slot, f] of files.entries()) if (f?.bytes) await cache.put(keptKey(slot, f.sum), new Response(f.bytes));
+  } catch {
+    // The next visit makes them again.
+  }
+}
+
+// Starts making the stage files of the slots with a checksum in `sums` (null for an image the
+// page downloads) with the module of the data block #stage-images, in two workers side by side
+// (each worker costs some time to start: on this project's machine two made the four images in
+// 45 ms, one in 70 ms and four in 55 ms), while the page goes on; on a later visit the page takes
+// the files it made before, if the browser kept them. window.kendoStage is then the promise of
+// [{bytes, sum}] in the order of the slots, or of null when the page cannot make them (no worker,
+// a module the browser refuses); window.kendoStage.sums are the checksums.
+function startStage(sums) {
   let wasm, source;
   try {
     wasm = Uint8Array.from(atob(document.getElementById('stage-images').textContent.trim()), (c) => c.charCodeAt(0));
     source = URL.createObjectURL(new Blob([`(${stageWorker})()`], {type: 'text/javascript'}));
   } catch {
-    window.kendoStage = Promise.resolve(null);
+    window.kendoStage = {sums, files: Promise.resolve(null)};
     return;
   }
   const run = (slots) => new Promise((resolve) => {
@@ -68,24 +100,27 @@ function startStage(count) {
       done(null);
     }
   });
-  const slots = Array.from({length: count}, (_, slot) => slot);
-  window.kendoStage = Promise.all([0, 1].map((k) => run(slots.filter((slot) => slot % 2 === k)))).then((made) => {
+  const make = async () => {
+    const slots = sums.flatMap((sum, slot) => (sum ? [slot] : []));
+    const made = await Promise.all([0, 1].map((k) => run(slots.filter((_, i) => i % 2 === k))));
     URL.revokeObjectURL(source);
     if (made.includes(null)) return null;
     const files = [];
     for (const f of made.flat()) files[f.slot] = f;
+    keepStageFiles(files);
     return files;
-  });
+  };
+  window.kendoStage = {sums, files: keptStageFiles(sums).then((kept) => kept ?? make())};
 }
 
 // [file, bytes] for each of `textures` (bytes null when the site does not have the file): made in
-// the page where `made` gives the file's checksum and the page made the same (startStage), else
+// the page where its data gives the file's checksum (startStage) and the page made the same, else
 // downloaded, at most `limit` bytes of it, telling `progress` of what comes.
-function stageImages(textures, made, limit, progress) {
-  const making = window.kendoStage ?? Promise.resolve(null);
+function stageImages(textures, limit, progress) {
+  const {sums = [], files = Promise.resolve(null)} = window.kendoStage ?? {};
   return Promise.all(textures.map(async (file, slot) => {
-    const mine = made[file] ? (await making)?.[slot] : null;
-    if (mine && mine.sum === made[file]) return [file, mine.bytes];
+    const mine = sums[slot] ? (await files)?.[slot] : null;
+    if (mine && mine.sum === sums[slot]) return [file, mine.bytes];
     return [file, await fetchAtMost(file, limit, progress)];
   }));
 }

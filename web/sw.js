@@ -1,13 +1,14 @@
-// The site's service worker. The site build writes it with kSite in front: every file the pages
-// load or link to (the glTF downloads and the stage images the pages make apart), each with the
-// start of its SHA-256, and for each page the files it loads and the pages it links to. It keeps
-// one build of the site in one cache, each file under its name and digest, and takes only bytes
-// whose digest is the build's: so a page seen once opens with no network, and never from files of
-// two builds. On installing, it keeps the pages open in the browser, the pages they link to and
-// what they all load; once serving, the rest of the site when a page asks it to. A new build is a
-// new sw.js (its digests change), which the browser fetches when a page is opened or asks for it:
-// the new worker keeps the new files beside the old ones, takes over at once and drops what the
-// new build no longer has; the pages learn of it by their controller changing.
+// The site's service worker. The site build writes it with kSite in front: every page and every
+// file the pages load (not the stage images the pages make), each with the start of its SHA-256,
+// the same of the glTF downloads, and for each page the files it loads and the pages it links to.
+// It keeps one build of the site in one cache, each file under its name and digest, and takes only
+// bytes whose digest is the build's: so a page seen once opens with no network, and never from
+// files of two builds. On installing, it keeps the pages open in the browser, the pages they link
+// to and what they all load; once serving, the rest of the site when a page asks it to, and a
+// download once it has been downloaded. A new build is a new sw.js (its digests change), which the
+// browser fetches when a page is opened or asks for it: the new worker keeps the new files beside
+// the old ones, takes over at once and drops what the new build no longer has; the pages learn of
+// it by their controller changing.
 'use strict';
 
 const kCache = 'orvante-site';
@@ -19,10 +20,11 @@ function fileOf(address) {
   const scope = new URL(registration.scope).pathname;
   if (!url.pathname.startsWith(scope)) return null;
   const file = decodeURIComponent(url.pathname.slice(scope.length)) || 'index.html';
-  return file in kSite.files ? file : null;
+  return file in kSite.files || file in kSite.downloads ? file : null;
 }
 
-const keyOf = (file) => new URL(`${file}?sha256=${kSite.files[file]}`, registration.scope).href;
+const digestOf = (file) => kSite.files[file] ?? kSite.downloads[file];
+const keyOf = (file) => new URL(`${file}?sha256=${digestOf(file)}`, registration.scope).href;
 
 async function digest(bytes) {
   const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
@@ -32,7 +34,7 @@ async function digest(bytes) {
 // Puts `response` for `file` into the cache if its bytes are this build's; true when it did.
 async function keepResponse(cache, file, response) {
   if (response.status !== 200) return false;
-  if ((await digest(await response.clone().arrayBuffer())) !== kSite.files[file]) return false;
+  if ((await digest(await response.clone().arrayBuffer())) !== digestOf(file)) return false;
   await cache.put(keyOf(file), response);
   return true;
 }
@@ -71,9 +73,8 @@ self.addEventListener('install', (e) => {
 self.addEventListener('activate', (e) => {
   e.waitUntil((async () => {
     const cache = await caches.open(kCache);
-    const current = new Set(Object.keys(kSite.files).map(keyOf));
+    const current = new Set([...Object.keys(kSite.files), ...Object.keys(kSite.downloads)].map(keyOf));
     await Promise.all((await cache.keys()).filter((r) => !current.has(r.url)).map((r) => cache.delete(r)));
-    for (const name of await caches.keys()) if (name !== kCache) await caches.delete(name);
     await clients.claim();
   })());
 });
@@ -88,7 +89,7 @@ self.addEventListener('message', (e) => {
 });
 
 // A file of this build comes from the cache; one not kept yet from the network, and is kept if it
-// is this build's. Anything else (a glTF download, a file of no build) goes to the network as usual.
+// is this build's. Anything else (a stage image, a file of no build) goes to the network as usual.
 self.addEventListener('fetch', (e) => {
   const file = e.request.method === 'GET' ? fileOf(e.request.url) : null;
   if (file === null) return;

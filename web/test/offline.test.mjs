@@ -1,5 +1,6 @@
 // The pages with no network and as apps: a page seen once opens, replays a link, starts again and
-// leads to the other pages when the server is gone; a new build reaches a page that is open (at
+// leads to the other pages when the server is gone, and a glTF asset downloaded once downloads
+// again; a new build reaches a page that is open (at
 // once when it has had no key, else with "Start again"); each program's manifest is what the
 // browser needs to install the page, with the icons cut for the menus.
 import assert from 'node:assert/strict';
@@ -27,6 +28,9 @@ async function visit(context, base, file) {
 const kept = (page, how) => page.waitForFunction(
   (h) => (h === 'page' ? ['page', 'site'] : [h]).includes(document.body.dataset.offline), {timeout: 60000}, how);
 
+// The size of a download as the page gets it, or null when it cannot.
+const download = (page, file) => page.evaluate((f) => fetch(f).then((r) => r.arrayBuffer()).then((b) => b.byteLength, () => null), file);
+
 // Stops the server and every connection it has: nothing answers on its port any more.
 function stop(server) {
   server.close();
@@ -42,6 +46,9 @@ test('a page seen once works with no network: a link, "Start again", the other p
     await kept(first, 'site');
     await web.type(first, 'n*3 z');
     const online = await web.digest(first);
+    const asset = await download(first, 'kendo_scene.glb');
+    await first.waitForFunction(async () => (await (await caches.open('orvante-site')).keys())
+      .some((r) => new URL(r.url).pathname === '/kendo_scene.glb'), {polling: 100});
     await first.close();
     stop(server);
 
@@ -62,7 +69,9 @@ test('a page seen once works with no network: a link, "Start again", the other p
       if (then === 'kendo_plain.html') await web.frames(page, 1);
     }
     assert.match(await page.title(), /^src\/shell\/kendo_plain\.cpp: the entry file of kendo_plain/);
-    assert.deepEqual(page.errors, []);
+    assert.equal(await download(page, 'kendo_scene.glb'), asset);
+    assert.equal(await download(page, 'kendo_plain.glb'), null, 'a download never made came from nowhere');
+    assert.deepEqual(page.errors, [`request failed: ${base}kendo_plain.glb`]);
   } finally {
     stop(server);
     await context.close();

@@ -94,13 +94,15 @@ const kFirstVisit = {kendo_scene: 150e3, kendo_plain: 100e3, kendo_poser: 100e3}
 const kReload = 5e3;
 
 // What a page costs on the wire from the project's server (compressed as a browser asks), in a
-// fresh context: on a first visit, all it loads until its first frame and a moment after (its icon
-// and manifest); then what its service worker fetches to keep the site; then a reload, which the
-// worker serves (the browser asks the server only whether the site has a new build), with its
-// first frame on 1 MB/s with 165 ms round trips.
-async function wireWeight(browser, base, site, program) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+// browser of its own (not a private context, where the browser fetches no manifest): on a first
+// visit, all it loads until its first frame and a moment after (its icon, its manifest and the
+// manifest's icon, which the browser fetches to offer the page as an app); then what its service
+// worker fetches to keep the site; then a reload, which the worker serves (the browser asks the
+// server only whether the site has a new build), with its first frame on 1 MB/s with 165 ms round
+// trips.
+async function wireWeight(base, site, program) {
+  const browser = await web.launch();
+  const page = await browser.newPage();
   const client = await page.createCDPSession();
   await client.send('Network.enable');
   const files = new Map();
@@ -139,7 +141,7 @@ async function wireWeight(browser, base, site, program) {
   await new Promise((r) => setTimeout(r, 200));
   const again = server.bytes() - before;
   const asked = server.asked.slice(count);
-  await context.close();
+  await browser.close();
   row({section: 'web weight', program, kase: 'reload, the service worker serving', measure: 'bytes on the wire',
        value: `${(again / 1000).toFixed(1)} KB`, target: `<= ${kReload / 1000} KB`, met: again <= kReload ? 'met' : 'MISSED',
        note: `first frame ${ms.toFixed(0)} ms after the reload on 1 MB/s with 165 ms round trips; ` +
@@ -217,7 +219,7 @@ try {
   for (const program of Object.keys(frameScripts)) await frameTimes(browser, base, program);
   for (const program of Object.keys(frameScripts)) await firstFrame(browser, base, program);
   for (const program of Object.keys(frameScripts)) await slowFirstFrame(browser, base, program);
-  for (const program of Object.keys(frameScripts)) await wireWeight(browser, base, server, program);
+  for (const program of Object.keys(frameScripts)) await wireWeight(base, server, program);
   await longestReplay(browser, base);
   await lighthouseScores(base);
   siteSize();

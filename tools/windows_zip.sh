@@ -26,28 +26,32 @@ done
 ensure_packages "${KENDO_WINDOWS_PACKAGES[@]}"
 jobs=$(nproc)
 mkdir -p "$cross" "$out"
-log=$cross/windows-build.log
-: >"$log"
-fail() {
-  grep -m 20 'error' "$log" >&2 || tail -n 20 "$log" >&2
-  echo "windows_zip.sh: $1; the whole of it is in $log" >&2
-  exit 1
-}
 
 if [ -z "$native" ]; then
-  { [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release; } >>"$log" 2>&1 &&
-    cmake --build build -j"$jobs" --target kendo_keys kendo_about kendo_textures_all >>"$log" 2>&1 ||
-    fail "the native tools did not build"
+  echo "Building the native tools the zip takes into build/ (log: build/build.log)"
+  mkdir -p build
+  run_logged build/build.log building -- bash -c "cmake -S . -B build -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build build -j$jobs --target kendo_keys kendo_about kendo_textures_all" || {
+    build_failed build/build.log windows_zip.sh
+    exit 1
+  }
   native=build/bin
 fi
 prefix=$(tools/freeglut_windows.sh)
 
 start=$SECONDS
 programs=(kendo_scene kendo_plain kendo_poser)
-{ cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-  -DFreeGLUT_DIR="$prefix/lib/cmake/FreeGLUT" &&
-  cmake --build "$cross" -j"$jobs" --target "${programs[@]}" kendo_textures; } >>"$log" 2>&1 ||
-  fail "the Windows build failed"
+log=$cross/build.log
+echo "Building the programs for Windows into $cross/ (log: $log)"
+cross_build() {
+  cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DFreeGLUT_DIR="$prefix/lib/cmake/FreeGLUT" &&
+    cmake --build "$cross" -j"$jobs" --target "${programs[@]}" kendo_textures
+}
+run_logged "$log" building -- cross_build || {
+  build_failed "$log" windows_zip.sh
+  exit 1
+}
 warnings=$(grep -c 'warning:' "$log" || true)
 if [ "$warnings" -ne 0 ]; then
   grep 'warning:' "$log" | head -n 5 | cut -c1-100

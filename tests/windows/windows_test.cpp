@@ -1,6 +1,6 @@
-// The Windows zip as a user gets it: unpacked, its files and the DLLs its programs import, then
-// each program run under wine in a private Xvfb, keyed like the Linux program and drawing the same
-// window pixel for pixel. Exits 77 (skipped) where wine cannot run.
+// The Windows zip as a user gets it: unpacked, its files and the DLLs its programs import; then,
+// with --under-wine, each program run under wine in a private Xvfb, keyed like the Linux program
+// and drawing the same window pixel for pixel. That exits 77 (skipped) where wine cannot run.
 #include "e2e.h"
 #include "images.h"
 #include "programs.h"
@@ -285,7 +285,7 @@ TEST(Zip, ProgramsImportOnlyWindowsOwnDlls) {
 }
 
 // The Windows build of the texture writer writes the same bytes as the Linux one.
-TEST(Zip, WindowsTextureWriterWritesTheSameImages) {
+TEST(UnderWineTools, TheTextureWriterWritesTheLinuxImages) {
     Scratch out;
     run(kWine, {KENDO_WINDOWS_BIN "/kendo_textures.exe", "."}, out.path.string(), setting->env());
     for (const char* image : kStageImages)
@@ -296,25 +296,35 @@ TEST(Zip, WindowsTextureWriterWritesTheSameImages) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    const bool underWine = argc == 2 && std::string(argv[1]) == "--under-wine";
+    if (argc > 2 || (argc == 2 && !underWine)) {
+        std::cerr << "usage: windows_test [GoogleTest's options] [--under-wine]\n";
+        return 2;
+    }
+    ::testing::GTEST_FLAG(filter) = underWine ? "UnderWine*" : "Zip.*";
     auto skip = [](const std::string& why) {
         std::cout << "windows_test: skipped: " << why << "\n";
         return 77;
     };
+    if (underWine) {
 #ifndef __x86_64__
-    return skip(
-        "wine cannot run here: it runs 64-bit x86 Windows programs on x86-64 machines only");
+        return skip(
+            "wine cannot run here: it runs 64-bit x86 Windows programs on x86-64 machines only");
 #endif
-    if (!fs::exists(kWine)) return skip("wine cannot run here: no " + kWine + " (package wine64)");
-    if (!xdrive::xvfbAvailable()) return skip("Xvfb is not installed (package xvfb)");
+        if (!fs::exists(kWine))
+            return skip("wine cannot run here: no " + kWine + " (package wine64)");
+        if (!xdrive::xvfbAvailable()) return skip("Xvfb is not installed (package xvfb)");
+    }
     Setting s;
     run(CMAKE_COMMAND, {"-E", "tar", "xf", KENDO_ZIP}, s.unpacked.path.string());
+    setting = &s;
+    if (!underWine) return RUN_ALL_TESTS();
     try {
         makePrefix(s.prefix);
     } catch (const xdrive::Error& e) {
         return skip(std::string("wine cannot run here: ") + e.what());
     }
     s.server = std::make_unique<Server>();
-    setting = &s;
     const int status = RUN_ALL_TESTS();
     xdrive::Program(kWineServer, {"-k"}, "", "", s.env()).waitExit(Millis(10000));
     return status;

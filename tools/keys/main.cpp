@@ -2,17 +2,22 @@
 // README's key lists, the manual pages and the web pages.
 #include "programs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-const char* usage = "usage: kendo_keys PROGRAM [markdown|man|tsv]\n"
+const char* usage = "usage: kendo_keys PROGRAM [markdown|man|tsv|json]\n"
                     "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
                     "  markdown a table with a row per key (the default)\n"
                     "  man      roff paragraphs (.TP) for a manual page\n"
-                    "  tsv      a line per key: the key's name, a tab, what it does\n";
+                    "  tsv      a line per key: the key's name, a tab, what it does\n"
+                    "  json     for the web pages: each key as typed, its name, group, word for\n"
+                    "           its button, what it does and its amount; and how a held key\n"
+                    "           repeats\n";
 
 // roff takes a leading dot or apostrophe as a request and a backslash as an escape.
 std::string roff(const std::string& text) {
@@ -29,7 +34,25 @@ std::string roff(const std::string& text) {
     return out;
 }
 
+void json(const KeyMap& m) {
+    nlohmann::json keys = nlohmann::json::array();
+    for (std::size_t i = 0; i < m.count; ++i) {
+        const KeyRow& k = m.rows[i];
+        keys.push_back({{"key", std::string(1, static_cast<char>(k.key))},
+                        {"name", keyName(k.key)},
+                        {"group", keyGroup(k.action)},
+                        {"word", k.word},
+                        {"does", k.does},
+                        {"amount", k.amount}});
+    }
+    const nlohmann::json j = {
+        {"keys", keys},
+        {"repeat", {{"delayMs", kHeldKey.delayMs}, {"perSecond", kHeldKey.perSecond}}}};
+    std::printf("%s\n", j.dump(2).c_str());
+}
+
 void print(const KeyMap& m, const std::string& format) {
+    if (format == "json") return json(m);
     if (format == "markdown") std::printf("| key | does |\n|---|---|\n");
     for (std::size_t i = 0; i < m.count; ++i) {
         const KeyRow& k = m.rows[i];
@@ -51,7 +74,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string format = argc == 3 ? argv[2] : "markdown";
-    if ((argc == 2 || argc == 3) && (format == "markdown" || format == "man" || format == "tsv")) {
+    if ((argc == 2 || argc == 3) &&
+        (format == "markdown" || format == "man" || format == "tsv" || format == "json")) {
         if (const Program* p = findProgram(argv[1])) {
             print(*p->keys, format);
             return 0;

@@ -10,14 +10,15 @@
 
 namespace {
 
-const char* usage = "usage: kendo_keys PROGRAM [markdown|man|tsv|json]\n"
-                    "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
-                    "  markdown a table with a row per key (the default)\n"
-                    "  man      roff paragraphs (.TP) for a manual page\n"
-                    "  tsv      a line per key: the key's name, a tab, what it does\n"
-                    "  json     for the web pages: each key as typed, its name, group, word for\n"
-                    "           its button, what it does and its amount; and how a held key\n"
-                    "           repeats\n";
+const char* usage =
+    "usage: kendo_keys PROGRAM [markdown|man|tsv|json]\n"
+    "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
+    "  markdown a table with a row per key (the default)\n"
+    "  man      roff paragraphs (.TP) for a manual page\n"
+    "  tsv      a line per key: the key's name, a tab, what it does\n"
+    "  json     for the web pages: each key as typed, its name, action, group, word\n"
+    "           for its button, what it does and its amount; and how a held\n"
+    "           key repeats\n";
 
 // roff takes a leading dot or apostrophe as a request and a backslash as an escape.
 std::string roff(const std::string& text) {
@@ -34,12 +35,42 @@ std::string roff(const std::string& text) {
     return out;
 }
 
+// The action's name, for the web pages' gestures (a drag orbits, a pinch zooms).
+const char* actionName(Action a) {
+    switch (a) {
+    case Action::Orbit:
+        return "orbit";
+    case Action::Zoom:
+        return "zoom";
+    case Action::Quit:
+        return "quit";
+    case Action::Step:
+        return "step";
+    case Action::Pose:
+        return "pose";
+    case Action::Outline:
+        return "outline";
+    case Action::Turn:
+        return "turn";
+    case Action::Walk:
+        return "walk";
+    case Action::Run:
+        return "run";
+    case Action::Strike:
+        return "strike";
+    case Action::Light:
+        return "light";
+    }
+    return "";
+}
+
 void json(const KeyMap& m) {
     nlohmann::json keys = nlohmann::json::array();
     for (std::size_t i = 0; i < m.count; ++i) {
         const KeyRow& k = m.rows[i];
         keys.push_back({{"key", std::string(1, static_cast<char>(k.key))},
                         {"name", keyName(k.key)},
+                        {"action", actionName(k.action)},
                         {"group", keyGroup(k.action)},
                         {"word", k.word},
                         {"does", k.does},

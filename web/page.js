@@ -786,8 +786,8 @@ function startProgram({name, textures, largestTexture, linkKeys: most, clipFrame
       const add = (last) => {
         pixels.drawImage(over, 0, 0);
         const {data} = pixels.getImageData(0, 0, width, height);
-        const palette = gifenc.quantize(data, 128, {format: 'rgb444'});
-        gif.writeFrame(gifenc.applyPalette(data, palette, 'rgb444'), width, height,
+        const palette = gifenc.quantize(data, 128, {format: 'rgb565'});
+        gif.writeFrame(gifenc.applyPalette(data, palette, 'rgb565'), width, height,
                        {palette, delay: last ? 1000 : 1000 / repeat.perSecond});
       };
       // Gives the keys from `next` up to `end`, in pieces of about 50 ms, each drawn and added

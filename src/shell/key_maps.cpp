@@ -15,14 +15,15 @@ constexpr KeyRow kScene[] = {
     {'s', Action::Zoom, 0.4, kNoSlot, "away", "move the camera away (up to 30)"},
     {'a', Action::Zoom, -0.4, kNoSlot, "closer", "move the camera closer (down to 0.75)"},
     {'q', Action::Quit, 0, kNoSlot, "quit", "quit"},
-    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot"},
+    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot", &kSceneWalkMotion},
     {'b', Action::Turn, 0.15, kNoSlot, "turn left",
      "turn the figure to his left; the camera turns with him"},
     {'m', Action::Turn, -0.15, kNoSlot, "turn right",
      "turn the figure to his right; the camera turns with him"},
-    {'n', Action::Walk, 0.045, kNoSlot, "walk", "walk a step forward"},
-    {'h', Action::Run, 0.15, kNoSlot, "run", "run a step forward"},
-    {'j', Action::Strike, 0.12, kNoSlot, "strike", "strike: one step of shomen uchi"},
+    {'n', Action::Move, 0, kNoSlot, "walk", "walk a step forward", &kSceneWalkMotion},
+    {'h', Action::Move, 0, kNoSlot, "run", "run a step forward", &kSceneRunMotion},
+    {'j', Action::Move, 0, kNoSlot, "strike", "strike: one step of shomen uchi",
+     &kSceneStrikeMotion},
     {'l', Action::Light, 0, kNoSlot, "lights", "extra lighting on or off"},
 };
 
@@ -35,15 +36,16 @@ constexpr KeyRow kPlain[] = {
     {'a', Action::Zoom, -0.4, kNoSlot, "closer", "move the camera closer (down to 0.75)"},
     {'q', Action::Quit, 0, kNoSlot, "quit", "quit"},
     {'w', Action::Outline, 0, kNoSlot, "outlines", "outlines or filled surfaces"},
-    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot"},
+    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot", &kPlainWalkMotion},
     {'b', Action::Turn, 0.15, kNoSlot, "turn left",
      "turn the figure to his left; the camera turns with him"},
     {'m', Action::Turn, -0.15, kNoSlot, "turn right",
      "turn the figure to his right; the camera turns with him"},
-    {'n', Action::Walk, 0.045, kNoSlot, "walk",
-     "walk a step forward (nothing stops him at the walls)"},
-    {'h', Action::Run, 0.15, kNoSlot, "run", "run a step forward"},
-    {'j', Action::Strike, 0.12, kNoSlot, "strike", "strike: one step of shomen uchi"},
+    {'n', Action::Move, 0, kNoSlot, "walk", "walk a step forward (nothing stops him at the walls)",
+     &kPlainWalkMotion},
+    {'h', Action::Move, 0, kNoSlot, "run", "run a step forward", &kPlainRunMotion},
+    {'j', Action::Move, 0, kNoSlot, "strike", "strike: one step of shomen uchi",
+     &kPlainStrikeMotion},
 };
 
 constexpr KeyRow kPoser[] = {
@@ -66,7 +68,7 @@ constexpr KeyRow kPoser[] = {
     {'q', Action::Quit, 0, kNoSlot, "quit", "quit"},
     {'w', Action::Outline, 0, kNoSlot, "outlines", "outlines or filled surfaces"},
     {' ', Action::Step, 0, kNoSlot, "walk step",
-     "one step of the walk (it sets the whole leg pose)"},
+     "one step of the walk (it sets the whole leg pose)", &kPoserWalkMotion},
 };
 
 } // namespace

@@ -52,12 +52,8 @@ const char* actionName(Action a) {
         return "outline";
     case Action::Turn:
         return "turn";
-    case Action::Walk:
-        return "walk";
-    case Action::Run:
-        return "run";
-    case Action::Strike:
-        return "strike";
+    case Action::Move:
+        return "move";
     case Action::Light:
         return "light";
     }

@@ -39,8 +39,10 @@ describe('the pages answer the user', () => {
   });
 
   // The page's own clock: when each frame was drawn, and when the pointer went down, up or off
-  // the button. A held key under X presses at once, then after the repeat delay, then at its
-  // rate, every press at its time from the first; so many presses fall due in the time held.
+  // the button (the event's time, and when the page heard of it). A held key under X presses at
+  // once, then after the repeat delay, then at its rate, every press at its time from the first;
+  // so many presses fall due in the time held. A page that hears of the end late (a busy machine
+  // delivers the event after its time) may have pressed what fell due meanwhile, and no more.
   const watch = (page, key) => page.evaluate((k) => {
     window.seen = {frames: [], down: null, up: null, leave: null};
     new MutationObserver((records) => records.forEach(() => window.seen.frames.push(performance.now())))
@@ -48,19 +50,23 @@ describe('the pages answer the user', () => {
     const b = document.querySelector(`button[data-key="${k}"]`);
     for (const [type, name] of [['pointerdown', 'down'], ['pointerup', 'up'], ['pointerleave', 'leave']]) {
       b.addEventListener(type, (e) => {
-        window.seen[name] ??= e.timeStamp;
+        window.seen[name] ??= {at: e.timeStamp, heard: performance.now()};
       });
     }
   }, key);
   const dueIn = (ms) => (ms < kRepeat.delayMs ? 1 : 2 + Math.floor(((ms - kRepeat.delayMs) * kRepeat.perSecond) / 1000));
-  const pressesDue = (seen, until) => {
-    const times = seen.frames;
-    assert.equal(times.length, dueIn(until - seen.down), `presses in ${(until - seen.down).toFixed(1)} ms held`);
+  const pressesDue = (seen, end) => {
+    const times = seen.frames, start = seen.down.at;
+    const [least, most] = [dueIn(end.at - start), dueIn(end.heard - start)];
+    assert.ok(times.length >= least && times.length <= most,
+              `${times.length} presses in ${(end.at - start).toFixed(1)} ms held (heard at ` +
+              `${(end.heard - start).toFixed(1)} ms): ${least} due${most > least ? `, ${most} by then` : ''}`);
     // None early: the k-th repeat no sooner than the delay and k steps of the rate.
     for (let k = 1; k < times.length; ++k) {
-      const due = seen.down + kRepeat.delayMs + ((k - 1) * 1000) / kRepeat.perSecond;
-      assert.ok(times[k] >= due - 1, `repeat ${k} at ${(times[k] - seen.down).toFixed(1)} ms, due at ${(due - seen.down).toFixed(1)}`);
+      const due = start + kRepeat.delayMs + ((k - 1) * 1000) / kRepeat.perSecond;
+      assert.ok(times[k] >= due - 1, `repeat ${k} at ${(times[k] - start).toFixed(1)} ms, due at ${(due - start).toFixed(1)}`);
     }
+    assert.ok(times.every((t) => t <= end.heard + 1), 'pressed after the page heard it was over');
   };
 
   test(`a button held down repeats as a held key under X: after ${kRepeat.delayMs} ms, ${kRepeat.perSecond} a second`, {timeout: 60000}, async () => {
@@ -75,7 +81,6 @@ describe('the pages answer the user', () => {
     const seen = await page.evaluate(() => window.seen);
     pressesDue(seen, seen.up);
     assert.ok(seen.frames.length > 15, `${seen.frames.length} presses in 1.5 s`);
-    assert.ok(seen.frames.every((t) => t <= seen.up + 1), 'pressed after it was let go');
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -96,7 +101,6 @@ describe('the pages answer the user', () => {
     const seen = await page.evaluate(() => window.seen);
     assert.ok(seen.leave !== null, 'the finger never left the button');
     pressesDue(seen, seen.leave);
-    assert.ok(seen.frames.every((t) => t <= seen.leave + 1), 'pressed after the finger had left');
     assert.deepEqual(page.errors, []);
     await page.close();
   });

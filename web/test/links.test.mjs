@@ -239,9 +239,16 @@ describe('links', () => {
       await web.frames(again, 6);
       await again.waitForFunction(() => !document.querySelector('button[data-key]').disabled);
       assert.equal(await web.digest(again), await web.digest(page), 'the link does not replay to the last picture');
-      assert.deepEqual(page.errors, []);
+      // A link with the "q" in it ends there, its last picture drawn, the keys after it not given.
+      const quits = await web.open(env.browser, env.site.base, 'kendo_plain', {hash: '#keys=w+n*3+z+q+n*4'});
+      await quits.waitForFunction(() => document.body.dataset.ended === '0');
+      assert.equal(await quits.evaluate(() => window.kendo.keys.length), 6);
+      assert.equal(await web.digest(quits), await web.digest(page), 'the last picture of a link that quits');
+      assert.equal(await quits.$eval('#copy', (b) => b.disabled), false);
+      assert.deepEqual([...page.errors, ...quits.errors], []);
       await page.close();
       await again.close();
+      await quits.close();
     } finally {
       fs.rmSync(dir, {recursive: true, force: true});
     }

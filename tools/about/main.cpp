@@ -11,14 +11,15 @@ namespace {
 
 const char* usage =
     "usage: kendo_about PROGRAM [FIELD [text|markdown|roff]] | kendo_about PROGRAM json\n"
-    "       kendo_about --table | kendo_about --window [text|markdown|roff]\n"
+    "       kendo_about --table | kendo_about --window [text|markdown|roff|json]\n"
     "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
     "  FIELD    sentence (the default): what it is, in one sentence; paragraph: in one\n"
     "           paragraph; notes: what its keys do that its banner does not say; title: its\n"
     "           web page's title; name and generic-name: its menu entry's\n"
     "  json     every field as plain text in one JSON object, for the web pages\n"
     "  --table  the README's table of the programs, a row each\n"
-    "  --window the window every program opens: its size and title\n";
+    "  --window the window every program opens: its size and title (json: its size,\n"
+    "           place and title, for the web pages)\n";
 
 // *words* in italics, as markdown writes them and as roff and plain text take them.
 std::string render(const std::string& text, const std::string& format) {
@@ -87,6 +88,15 @@ int main(int argc, char** argv) {
     }
     if ((argc == 2 || argc == 3) && first == "--window") {
         const std::string format = argc == 3 ? argv[2] : "text";
+        if (format == "json") {
+            const nlohmann::json j = {{"width", kWindow.width},
+                                      {"height", kWindow.height},
+                                      {"x", kWindow.x},
+                                      {"y", kWindow.y},
+                                      {"title", kWindow.title}};
+            std::printf("%s\n", j.dump(2).c_str());
+            return 0;
+        }
         if (format != "text" && format != "markdown" && format != "roff") return fail();
         const std::string w = std::to_string(kWindow.width) + " by " +
                               std::to_string(kWindow.height) + " window titled \"" + kWindow.title +

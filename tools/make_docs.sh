@@ -15,7 +15,13 @@ tools=$root/tools
 out=$root/docs
 names=()
 list=false
+given=" "
 while [ $# -gt 0 ]; do
+  case $1 in
+    --list | --out)
+      [[ $given != *" $1 "* ]] || { echo "make_docs.sh: $1 is given twice" >&2; echo "$usage" >&2; exit 2; }
+      given+="$1 " ;;
+  esac
   case $1 in
     --help) echo "$usage"; exit 0 ;;
     --list) list=true; shift ;;
@@ -59,13 +65,15 @@ for name in "${names[@]}"; do
 done
 
 . "$tools/deps.sh"
+. "$tools/whole_file.sh"
 ensure_packages gnuplot-nox imagemagick
 # The tools use Debian's ImageMagick, in /usr/bin. PNG files carry no time or date.
 convert=/usr/bin/convert
 png=(-strip -define png:exclude-chunks=date,time)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$out"
+# Each picture is made in $tmp and takes its place in $out whole (place, tools/whole_file.sh).
+err=$(mkdir -p "$out" 2>&1) || { echo "make_docs.sh: cannot write $out: ${err##*: }" >&2; exit 1; }
 
 # A slow X server now and then makes a program draw its first frame twice, and Mesa then draws a
 # few pixels of a later frame a level apart. The picture kept is that of a run that drew it once:
@@ -81,7 +89,8 @@ shot() { # name program keys
     [ "$run" -lt 4 ] ||
       { echo "make_docs.sh: $2 \"$3\": no run of four drew what its recorded calls draw" >&2; exit 1; }
   done
-  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$out/$1"
+  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$out/$1"
   echo "make_docs.sh: ${out#"$root"/}/$1 ($2 \"$3\")"
 }
 
@@ -97,7 +106,8 @@ strike_gif() {
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +append -colors 64 -unique-colors \
     "$tmp/palette.gif"
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +dither -remap "$tmp/palette.gif" \
-    -layers Optimize "$out/strike.gif"
+    -layers Optimize "$tmp/made.gif"
+  place "$tmp/made.gif" "$out/strike.gif"
   echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene \"$strike_keys\")"
 }
 
@@ -111,7 +121,8 @@ gltf_picture() {
   cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
   "$build/bin/kendo_gltf" kendo_scene -o "$tmp/kendo_scene.glb"
   node "$tools/gltf/picture.mjs" "$tmp/kendo_scene.glb" "$tmp/gltf.png" strike 4 >/dev/null
-  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$out/gltf.png"
+  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$out/gltf.png"
   echo "make_docs.sh: ${out#"$root"/}/gltf.png (kendo_scene.glb in three.js, the strike's fourth press)"
 }
 
@@ -121,7 +132,8 @@ for name in "${names[@]}"; do
     gltf.png) gltf_picture ;;
     gait-*.png)
       gen=${name#gait-}
-      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$out/$name" >/dev/null
+      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$tmp/made.png" >/dev/null
+      place "$tmp/made.png" "$out/$name"
       echo "make_docs.sh: ${out#"$root"/}/$name" ;;
     *)
       for s in "${shots[@]}"; do

@@ -241,7 +241,7 @@ int addImages(Builder& b) {
     int first = -1;
     for (int slot = 0; slot < 4; ++slot) {
         const Image img = stageImage(slot);
-        const int source = d.image(encodePng(img.w, img.h, img.rgb), kStageImages[slot]);
+        const int source = d.image(files::encodePng(img.w, img.h, img.rgb), kStageImages[slot]);
         const int t = d.add("textures", {{"sampler", sampler}, {"source", source}});
         if (first < 0) first = t;
     }
@@ -411,7 +411,8 @@ void addAnimation(Builder& b, const Rig& rig, const Motion& m, const std::vector
 
 } // namespace
 
-Document buildAsset(const Program& p, bool withStage) {
+Document buildAsset(const Program& p, const AssetOptions& options) {
+    const bool withStage = options.stage;
     const std::vector<Motion> all = motions(p);
     std::vector<std::vector<FigurePose>> cycles;
     std::vector<FigurePose> shown;

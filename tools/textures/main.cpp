@@ -3,26 +3,34 @@
 #include "images.h"
 #include "patterns.h"
 #include "tga_header.h"
+#include "whole_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 namespace {
 
 // Uncompressed true colour, 24 bits, bottom-left origin: row 0 of the image is the file's first.
-bool writeTga(const std::string& path, const Image& img) {
+std::string tga(const Image& img) {
     const std::vector<unsigned char> head = tgaHeader(img.w, img.h, 24);
-    std::string body(img.rgb.size(), '\0');
+    std::string out(head.begin(), head.end());
+    out.resize(head.size() + img.rgb.size());
+    char* body = &out[head.size()];
     for (std::size_t i = 0; i + 2 < img.rgb.size(); i += 3) {
         body[i] = static_cast<char>(img.rgb[i + 2]);
         body[i + 1] = static_cast<char>(img.rgb[i + 1]);
         body[i + 2] = static_cast<char>(img.rgb[i]);
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
-                         std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    return std::fclose(f) == 0 && written;
+    return out;
+}
+
+// What went wrong writing to standard output, and status 1; 0 where all of it was written.
+int printed() {
+    if (files::flushStdout()) return 0;
+    std::fprintf(stderr, "kendo_textures: %s\n",
+                 files::cannotWrite("the standard output", errno).c_str());
+    return 1;
 }
 
 } // namespace
@@ -35,7 +43,7 @@ const char* const usage =
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::fputs(usage, stdout);
-        return 0;
+        return printed();
     }
     if (argc != 2) {
         std::fputs(usage, stderr);
@@ -44,13 +52,14 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "--names") {
         for (const char* name : kStageImages)
             std::printf("%s\n", name);
-        return 0;
+        return printed();
     }
     const std::string folder = argv[1];
     for (int i = 0; i < 4; ++i) {
-        const std::string path = folder + "/" + kStageImages[i];
-        if (!writeTga(path, stageImage(i))) {
-            std::fprintf(stderr, "kendo_textures: cannot write %s\n", path.c_str());
+        try {
+            files::write(folder + "/" + kStageImages[i], tga(stageImage(i)));
+        } catch (const files::Error& e) {
+            std::fprintf(stderr, "kendo_textures: %s\n", e.what());
             return 1;
         }
     }

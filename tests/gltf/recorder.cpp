@@ -228,8 +228,14 @@ int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
     t.take();
     Json frames = Json::array(), motions = Json::object();
     glrec::paint();
+    auto stamp = [&](Json& frame) {
+        double at[3];
+        p.place(at);
+        frame["phase"] = p.phase();
+        frame["at"] = {at[0], at[1], at[2]};
+    };
     frames.push_back(t.take());
-    frames.back()["phase"] = p.phase();
+    stamp(frames.back());
     for (const ProgramUnderTest::Motion& m : p.motions) {
         p.toStart();
         Json& list = motions[m.name];
@@ -237,7 +243,7 @@ int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
             extra = wrapped;
             glrec::press(m.key);
             frames.push_back(t.take());
-            frames.back()["phase"] = p.phase();
+            stamp(frames.back());
             list.push_back(frames.size() - 1);
             wrapped = wrapped || p.phase() == 0;
         }

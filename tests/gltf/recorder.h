@@ -3,9 +3,9 @@
 // motion the figure is put back at the origin facing +z at phase 0 and the motion's key is pressed
 // through one whole cycle (up to the press that wraps the phase back to 0) and once more. Written
 // to OUT.json (each frame's blocks with the material, texture and mode in force, its lights and
-// camera, the phase after each press) and OUT.bin: every vertex as eight float32 (position and
-// normal in world coordinates, the camera taken out of the modelview, and the texture
-// coordinate), then the texels of every uploaded image.
+// camera, the phase and the figure's position after each press) and OUT.bin: every vertex as eight
+// float32 (position and normal in world coordinates, the camera taken out of the modelview, and the
+// texture coordinate), then the texels of every uploaded image.
 #pragma once
 #include <vector>
 
@@ -18,8 +18,9 @@ struct ProgramUnderTest {
         unsigned char key;
     };
     std::vector<Motion> motions;
-    void (*toStart)(); // the origin, facing +z, phase 0; the pose left as it is
-    double (*phase)(); // the gait phase as it stands
+    void (*toStart)();           // the origin, facing +z, phase 0; the pose left as it is
+    double (*phase)();           // the gait phase as it stands
+    void (*place)(double at[3]); // the figure's position as it stands (the origin if unplaced)
 };
 
 // The whole recording: usage `PROGRAM OUT`; 0 once both files are written.

@@ -22,6 +22,14 @@ void toStart() {
 #endif
 }
 
+void place(double at[3]) {
+#if KENDO_PLACED
+    at[0] = SX, at[1] = SY, at[2] = SZ;
+#else
+    at[0] = at[1] = at[2] = 0;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +39,6 @@ int main(int argc, char** argv) {
 #else
     const std::vector<ProgramUnderTest::Motion> motions = {{"walk", ' '}};
 #endif
-    return recordReference({KENDO_PROGRAM, runProgram, KENDO_BIN_DIR, motions, toStart, phase},
-                           argc, argv);
+    return recordReference(
+        {KENDO_PROGRAM, runProgram, KENDO_BIN_DIR, motions, toStart, phase, place}, argc, argv);
 }

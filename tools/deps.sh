@@ -11,7 +11,7 @@ KENDO_DEB_PACKAGES=(dpkg-dev file)
 # package checks (lintian, desktop-file-validate, man and col), Google Benchmark, since the tests
 # run each benchmark once, and Blender, which imports the glTF assets.
 KENDO_TEST_PACKAGES=(libgtest-dev imagemagick valgrind libc6-dbg gnuplot-nox "${KENDO_DEB_PACKAGES[@]}"
-  lintian desktop-file-utils man-db bsdextrautils libbenchmark-dev blender)
+  lintian desktop-file-utils man-db bsdextrautils libbenchmark-dev blender godot3-server)
 
 ensure_packages() {
   local missing=() p

@@ -139,7 +139,7 @@ FigureNodes addSkinnedFigure(Builder& b, const Rig& rig, const RigPose& rest) {
         const auto& [all, skin] = byMaterial[material];
         primitives.push_back(b.primitive(all, material, names.size(), &skin));
     }
-    Json mesh = {{"name", "swordsman"}, {"primitives", primitives}};
+    Json mesh = {{"name", "swordsman mesh"}, {"primitives", primitives}};
     if (!names.empty()) {
         mesh["weights"] = weights;
         mesh["extras"] = {{"targetNames", names}};

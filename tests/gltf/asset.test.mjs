@@ -400,7 +400,8 @@ test(`${program}: every animation of every asset played to each press gives the 
         assert.equal(track.times.length, frames.length, `${name}: ${clip.name}: ${track.name}`);
         track.times.forEach((s, k) => assert.equal(s, Math.fround(k / PRESSES_PER_SECOND)));
       }
-      assert.equal(ref.frames[frames.at(-2)].phase, 0, `${clip.name}: the cycle ends at phase 0`);
+      assert.equal(ref.frames[frames.at(-2)].phase, ref.cycleStarts[clip.name],
+        `${clip.name}: the cycle ends where it started, at phase ${ref.cycleStarts[clip.name]}`);
       const mixer = new THREE.AnimationMixer(gltf.scene);
       const action = mixer.clipAction(clip);
       action.setLoop(THREE.LoopOnce).clampWhenFinished = true;

@@ -22,16 +22,24 @@ out=$("$root/tools/gltf_blender.sh" kendo_scene.glb kendo_plain.glb kendo_poser.
   kendo_scene-skin.glb kendo_plain-skin.glb kendo_poser-skin.glb engine.glb)
 echo "$out"
 fail() { echo "$1"; exit 1; }
-# Every file reported, each with its program's motions; a skin as one armature with an action
-# per animation, and one more for the shape keys where its weights move.
+# Every file reported, each with its program's motions as its records list them (kendo_gait
+# PROGRAM --list), in their order; a skin as one armature with an action per animation, and one
+# more for its shape keys, whose weights move.
 [ "$(grep -c 'objects for' <<<"$out")" = 8 ] || fail "not every file was imported"
-poser=$(keys walk kendo_poser)
-scene="$(keys walk kendo_scene), $(keys run kendo_scene), $(keys strike kendo_scene)"
-grep -q "kendo_poser.glb: .* $poser\$" <<<"$out" || fail "kendo_poser.glb: not $poser"
-grep -q "kendo_scene.gltf: .* $scene\$" <<<"$out" || fail "kendo_scene.gltf: not $scene"
+motions() {
+  local name key all=""
+  while read -r name key; do all+="${all:+, }$(keys "$name" "$1")"; done < <("$gait" "$1" --list)
+  echo "$all"
+}
+poser=$(motions kendo_poser)
+scene=$(motions kendo_scene)
+# A file's line, then the lines of what Blender made of it.
+made() { grep -A2 "/$1:\$" <<<"$out" | tail -n 2 | tr '\n' ' '; }
+[[ $(made kendo_poser.glb) == *" $poser " ]] || fail "kendo_poser.glb: not $poser"
+[[ $(made kendo_scene.gltf) == *" $scene " ]] || fail "kendo_scene.gltf: not $scene"
 for f in kendo_scene-skin kendo_plain-skin kendo_poser-skin engine; do
-  grep -q "$f.glb: .*, 1 armature of [0-9]* bones, 2 actions per animation, 2 of them animated;" \
-    <<<"$out" || fail "$f.glb: not one armature with its shape keys' action beside"
+  [[ $(made $f.glb) == *" 2 of them animated; 1 armature of "*" bones "*" 2 actions per animation;"* ]] ||
+    fail "$f.glb: not one armature with its shape keys' action beside"
 done
 
 # Lit as three.js lights it, through the asset's own camera.

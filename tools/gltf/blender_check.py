@@ -87,12 +87,12 @@ def check(path):
     if moving != animated:
         problems.append(f"{moving} animated objects for {animated} animated nodes and armatures")
     summary = ", ".join(f"{n} {k} keys" for n, k in keys.items())
-    rig = ""
-    if armatures:
-        rig = (f", {len(armatures)} armature of {bones} bones, {actions // max(1, len(keys))} "
-               "actions per animation")
-    print(f"blender: {path}: {len(objects)} objects for {len(doc['nodes'])} nodes{rig}, "
-          f"{moving} of them animated; {summary}")
+    rig = f"; {len(armatures)} armature of {bones} bones" if armatures else ""
+    per = actions // max(1, len(keys))
+    print(f"blender: {path}:")
+    print(f"blender:   {len(objects)} objects for {len(doc['nodes'])} nodes, {moving} of them "
+          f"animated{rig}")
+    print(f"blender:   {per} actions per animation; {summary}")
     for p in problems:
         print(f"blender: {path}: {p}")
     return not problems

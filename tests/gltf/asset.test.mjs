@@ -40,14 +40,30 @@ function kendoGltf(args, cwd = work) {
   return spawnSync(tool, args, {cwd, encoding: 'utf8'});
 }
 
+// A key script for each program: the camera, the figure's place and heading (kendo_scene's
+// run ends against the dojo's wall, where a press is drawn and then taken back) and pose.
+const KEYS = {
+  kendo_scene: 'z*3 s*2 b*4 h*60 j*5 n*3',
+  kendo_plain: 'x*2 a*3 m*5 n*20 h*7 j*9',
+  kendo_poser: 'h h h y y y y u u z*5 a*2 space*3 n m',
+}[program];
+
 // What the program draws: the frames' blocks and lights, each vertex as position, normal and
-// texture coordinate, and the images it uploads.
-execFileSync(reference, [path.join(work, 'reference')]);
-const ref = JSON.parse(fs.readFileSync(path.join(work, 'reference.json'), 'utf8'));
-const refBin = fs.readFileSync(path.join(work, 'reference.bin'));
-const refVertices = new Float32Array(refBin.buffer, refBin.byteOffset, ref.vertexBytes / 4);
-const texels = refBin.subarray(ref.vertexBytes);
+// texture coordinate, and the images it uploads; from its start, and after the key script.
+function record(name, ...keys) {
+  execFileSync(reference, [path.join(work, name), ...keys]);
+  const json = JSON.parse(fs.readFileSync(path.join(work, `${name}.json`), 'utf8'));
+  const bin = fs.readFileSync(path.join(work, `${name}.bin`));
+  const vertices = new Float32Array(bin.buffer, bin.byteOffset, json.vertexBytes / 4);
+  for (const frame of json.frames) frame.vertices = vertices;
+  return {...json, texels: bin.subarray(json.vertexBytes)};
+}
+const ref = record('reference');
+const refKeyed = record('keyed', KEYS);
 const start = ref.frames[0];
+// The recording each asset is checked against, and the frame it stands in unanimated.
+const recordingOf = (name) => (name.startsWith('keys') ? refKeyed : ref);
+const firstOf = (name) => (name.startsWith('keys') ? refKeyed.frames[refKeyed.keyed] : start);
 
 // The assets, by the options that make them.
 const options = {
@@ -57,7 +73,12 @@ const options = {
   skin: ['--skin', '-o', 'skin.glb'],
   engine: ['--skin', '--height', `${HEIGHT}`, '--floor', '--in-place', '-o', 'engine.glb'],
   placed: ['--height', `${HEIGHT}`, '--floor', '--in-place', '-o', 'placed.glb'],
+  keys: ['--keys', KEYS, '-o', 'keys.glb'],
+  keysEngine: ['--skin', '--height', `${HEIGHT}`, '--floor', '--in-place', '--keys', KEYS, '-o',
+               'keys-engine.glb'],
 };
+// Those placed for an engine.
+const ENGINE = ['engine', 'placed', 'keysEngine'];
 const written = {};
 for (const [name, args] of Object.entries(options)) {
   const run = kendoGltf([program, ...args]);
@@ -138,7 +159,7 @@ function frameTriangles(frame, place) {
   frame.blocks.forEach((b, block) => {
     const corner = (i) => {
       const at = (b.first + i) * 8;
-      const v = refVertices.subarray(at, at + 8);
+      const v = frame.vertices.subarray(at, at + 8);
       return {p: place(block, [...v.subarray(0, 3)]), n: [...v.subarray(3, 6)], uv: [v[6], v[7]]};
     };
     for (let q = 0; q + 3 < b.count; q += 4)
@@ -243,7 +264,7 @@ const placement = (() => {
 // Program coordinates to an asset's: `at` the figure's position in the frame, whose horizontal
 // part an asset written with --in-place leaves out of its animations.
 function placer(name, frame, animated) {
-  if (!['engine', 'placed'].includes(name)) return (b, p) => p;
+  if (!ENGINE.includes(name)) return (b, p) => p;
   const {scale, lift} = placement;
   return (b, p) => {
     const off = animated && kinds.figure.has(b) ? [frame.at[0], 0, frame.at[2]] : [0, 0, 0];
@@ -289,10 +310,11 @@ test(`${program}: the first frame, unanimated, in every asset: every triangle, i
   assert.equal(ref.lightModelCalls, 0);
   const lamps = Object.values(start.lights).filter((l) => l.enabled);
   const ambient = [0, 1, 2].map((i) => lamps.reduce((s, l) => s + (l.ambient?.[i] ?? 0), 0.2));
-  for (const name of ['glb', 'skin', 'engine', 'placed']) {
-    const pairs = checkFrame(name, loaded[name], start, false, `${name}, first frame`);
+  for (const name of ['glb', 'skin', 'engine', 'placed', 'keys', 'keysEngine']) {
+    const first = firstOf(name);
+    const pairs = checkFrame(name, loaded[name], first, false, `${name}, first frame`);
     for (const {frame, asset} of pairs) {
-      const b = start.blocks[frame.block];
+      const b = first.blocks[frame.block];
       const material = asset.object.material;
       const what = `${name}: ${material.name}`;
       const colour = b.material.diffuse.slice(0, 3).map((c) => 2 * c);
@@ -322,7 +344,7 @@ test(`${program}: each image is the texels the program uploads, sampled as GL sa
     const image = ref.images.find((i) => i.name === block.texture);
     const rgb = execFileSync('convert', ['png:-', '-depth', '8', 'rgb:-'], {input: map.image.png});
     assert.equal(map.image.width, image.width);
-    assert.ok(rgb.equals(texels.subarray(image.offset, image.offset + image.bytes)),
+    assert.ok(rgb.equals(ref.texels.subarray(image.offset, image.offset + image.bytes)),
               `${mesh.name}'s image differs from texture ${block.texture}`);
     const gl = ref.textureParameters[block.texture];
     assert.equal(gl['10240'], 9728); // GL_TEXTURE_MAG_FILTER: GL_NEAREST
@@ -341,13 +363,14 @@ test(`${program}: each image is the texels the program uploads, sampled as GL sa
 });
 
 test(`${program}: the lights and the camera are the program's, placed as the asset is`, () => {
-  for (const name of ['glb', 'engine']) {
+  for (const name of ['glb', 'engine', 'keys', 'keysEngine']) {
     const gltf = loaded[name];
-    const place = placer(name, start, false);
-    const {scale} = name === 'glb' ? {scale: 1} : placement;
+    const first = firstOf(name);
+    const place = placer(name, first, false);
+    const {scale} = ENGINE.includes(name) ? placement : {scale: 1};
     gltf.scene.updateMatrixWorld(true);
     const cam = gltf.cameras[0];
-    const look = start.camera;
+    const look = first.camera;
     close(cam.getWorldPosition(new THREE.Vector3()).toArray(), place(-1, look.eye),
           `${name}: camera position`, 1e-6);
     const ahead = new THREE.Vector3(...look.centre).sub(new THREE.Vector3(...look.eye)).normalize();
@@ -361,7 +384,7 @@ test(`${program}: the lights and the camera are the program's, placed as the ass
     gltf.scene.traverse((o) => o.isLight && lights.push(o));
     // Lamps the program sets and switches on; where it sets none, GL's light 0 shines white
     // from the eye.
-    const set = Object.entries(start.lights).filter(([, l]) => l.enabled && l.position);
+    const set = Object.entries(first.lights).filter(([, l]) => l.enabled && l.position);
     const want = set.length ? set.map(([n, l]) => ({n, ...l}))
                             : [{n: '0', position: [0, 0, 1, 0], diffuse: [1, 1, 1, 1], eye: true}];
     assert.equal(lights.length, want.length);
@@ -390,31 +413,32 @@ test(`${program}: the lights and the camera are the program's, placed as the ass
 
 test(`${program}: every animation of every asset played to each press gives the program's ` +
      'triangles', (t) => {
-  for (const name of ['glb', 'skin', 'engine', 'placed']) {
+  for (const name of ['glb', 'skin', 'engine', 'placed', 'keys', 'keysEngine']) {
     const gltf = loaded[name];
-    assert.deepEqual(gltf.animations.map((a) => a.name), Object.keys(ref.motions), name);
+    const recording = recordingOf(name);
+    assert.deepEqual(gltf.animations.map((a) => a.name), Object.keys(recording.motions), name);
     for (const clip of gltf.animations) {
-      const frames = ref.motions[clip.name];
+      const frames = recording.motions[clip.name];
       // One key per press through the cycle, and the first press of the next.
       for (const track of clip.tracks) {
         assert.equal(track.times.length, frames.length, `${name}: ${clip.name}: ${track.name}`);
         track.times.forEach((s, k) => assert.equal(s, Math.fround(k / PRESSES_PER_SECOND)));
       }
-      assert.equal(ref.frames[frames.at(-2)].phase, ref.cycleStarts[clip.name],
-        `${clip.name}: the cycle ends where it started, at phase ${ref.cycleStarts[clip.name]}`);
+      assert.equal(recording.frames[frames.at(-2)].phase, recording.cycleStarts[clip.name],
+        `${clip.name}: the cycle ends where it started, at phase ${recording.cycleStarts[clip.name]}`);
       const mixer = new THREE.AnimationMixer(gltf.scene);
       const action = mixer.clipAction(clip);
       action.setLoop(THREE.LoopOnce).clampWhenFinished = true;
       action.play();
       frames.forEach((f, k) => {
         mixer.setTime(k / PRESSES_PER_SECOND);
-        checkFrame(name, gltf, ref.frames[f], true, `${name}: ${clip.name}, press ${k + 1}`);
+        checkFrame(name, gltf, recording.frames[f], true, `${name}: ${clip.name}, press ${k + 1}`);
       });
       mixer.stopAllAction();
       mixer.uncacheRoot(gltf.scene);
     }
   }
-  t.diagnostic(`${Object.values(ref.motions).flat().length} presses in each of four assets; the ` +
+  t.diagnostic(`${Object.values(ref.motions).flat().length} presses in each of six assets; the ` +
                `largest difference of a corner's coordinate from the program's: ${worst.toExponential(2)}`);
 });
 

@@ -27,5 +27,7 @@ struct ProgramUnderTest {
     void (*place)(double at[3]);   // the figure's position as it stands (the origin if unplaced)
 };
 
-// The whole recording: usage `PROGRAM OUT`; 0 once both files are written.
+// The whole recording: usage `PROGRAM OUT [KEYS]`; 0 once both files are written. With KEYS, the
+// key script's keys are pressed after the first frame, and the frame of the last of them is
+// recorded ("keyed", the first frame without) before the motions, which start from there.
 int recordReference(const ProgramUnderTest& p, int argc, char** argv);

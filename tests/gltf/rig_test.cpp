@@ -33,7 +33,7 @@ TEST(GltfRig, RigidPiecesOnlyTurnAboutTheirAxisUnderTheirJoint) {
         const Program& program = *each;
         std::vector<FigurePose> shown;
         for (const auto& m : motions(program))
-            for (const FigurePose& f : cycle(program, m))
+            for (const FigurePose& f : cycle(m, startPose(program)))
                 shown.push_back(f);
         const Rig rig(program, shown);
         const RigPose first = rig.pose(startPose(program));

@@ -36,14 +36,16 @@ Placement placement(const Program& p, const AssetOptions& o) {
 } // namespace
 
 Document buildAsset(const Program& p, const AssetOptions& o) {
+    // The first frame as the program's window shows it after the key script (none: at start).
+    const SceneState view = afterKeys(p, o.keys);
+    const FigurePose start = poseOf(view.figure);
     const std::vector<Motion> all = motions(p);
     std::vector<std::vector<FigurePose>> cycles;
-    std::vector<FigurePose> shown;
+    std::vector<FigurePose> shown = {start};
     for (const Motion& m : all) {
-        cycles.push_back(cycle(p, m));
+        cycles.push_back(cycle(m, start));
         shown.insert(shown.end(), cycles.back().begin(), cycles.back().end());
     }
-    const FigurePose start = startPose(p);
     const Rig rig(p, shown);
     const RigPose rest = rig.pose(start);
     std::vector<std::vector<RigPose>> keys;
@@ -60,7 +62,7 @@ Document buildAsset(const Program& p, const AssetOptions& o) {
         scene["nodes"].push_back(addStage(b, p));
         for (int lamp : addLamps(b, p))
             scene["nodes"].push_back(lamp);
-        scene["nodes"].push_back(addCamera(b, p, start, {p.start->r, p.start->cerca}));
+        scene["nodes"].push_back(addCamera(b, p, start, {view.r, view.cerca}));
     }
     const Moving mov = moving(rest, keys);
     for (std::size_t i = 0; i < all.size(); ++i)

@@ -24,8 +24,8 @@ const char* usage =
     "  --in-place  the animations leave out the root's travel over the ground (in their extras)\n"
     "  --keys S    the figure, his place and the camera as the program shows them after the\n"
     "              key script S (\"h h y*4 u\", the programs' key names, space for the space bar)\n"
-    "  Writes the figure with one animation per motion (walk, run, strike), one key per key\n"
-    "  press at %g presses a second from phase 0 over one whole cycle.\n";
+    "  Writes the figure with one animation per motion (walk, run, strike, ...), one key per\n"
+    "  key press at %g presses a second over one whole cycle from its start.\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -111,13 +111,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         return help ? 0 : 2;
-    } catch (const std::invalid_argument& e) {
+    }
+    gltf_tool::Document doc("");
+    try {
+        doc = gltf_tool::buildAsset(*o.program, o.asset);
+    } catch (const std::invalid_argument& e) { // a key script with a name that is no key
         std::fprintf(stderr, "kendo_gltf: %s\n", e.what());
         std::fprintf(stderr, usage, gltf_tool::kPressesPerSecond);
         return 2;
     }
     try {
-        const gltf_tool::Document doc = gltf_tool::buildAsset(*o.program, o.asset);
         if (endsWith(o.out, ".gltf"))
             files::write(o.out, doc.gltf());
         else

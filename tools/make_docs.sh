@@ -5,11 +5,11 @@
 set -euo pipefail
 usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --list
   Regenerates every picture of the README in docs/ (or DIR), byte for byte the same on every
-  run: the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer. NAME
-  picks some of them by file name, such as scene-garden.png or strike.gif. Builds into build/
-  (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium and the node packages when they
-  are missing. --list prints each picture made by keys: its name, program and key script (the
-  strike GIF'"'"'s camera keys, before its one cycle of strikes).'
+  run: the screenshots, the strike GIF, the gait charts and the glTF asset in three.js and in
+  Blender. NAME picks some of them by file name, such as scene-garden.png or strike.gif. Builds
+  into build/ (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium, the node packages
+  and Blender when they are missing. --list prints each picture made by keys: its name, program
+  and key script (the strike GIF'"'"'s camera keys, before its one cycle of strikes).'
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tools
 out=$root/docs
@@ -57,7 +57,7 @@ fi
 charts=(walk run strike)
 all=()
 for s in "${shots[@]}"; do all+=("${s%%|*}"); done
-all+=(strike.gif gltf.png)
+all+=(strike.gif gltf.png gltf-blender.png)
 for gen in "${charts[@]}"; do all+=("gait-$gen.png"); done
 [ ${#names[@]} -gt 0 ] || names=("${all[@]}")
 for name in "${names[@]}"; do
@@ -129,10 +129,29 @@ gltf_picture() {
   echo "make_docs.sh: ${out#"$root"/}/gltf.png (kendo_scene.glb in three.js, the strike's fourth press)"
 }
 
+# kendo_scene's skinned asset, placed for an engine, as Blender renders it (tools/gltf_blender.sh
+# --render): its first frame through its own camera, and the strike at its fourth press from the
+# side.
+gltf_blender_picture() {
+  ensure_packages blender
+  local build=${KENDO_BUILD:-$root/build}
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
+  "$build/bin/kendo_gltf" kendo_scene --skin --height 1.75 --floor --in-place -o "$tmp/engine.glb"
+  "$tools/gltf_blender.sh" --render "$tmp/camera.png" --size 480x360 "$tmp/engine.glb" >/dev/null
+  "$tools/gltf_blender.sh" --render "$tmp/side.png" --size 480x360 --press strike 4 \
+    "$tmp/engine.glb" >/dev/null
+  "$convert" "$tmp/camera.png" "$tmp/side.png" +append "${png[@]}" +dither -colors 256 \
+    "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$out/gltf-blender.png"
+  echo "make_docs.sh: ${out#"$root"/}/gltf-blender.png (the skinned kendo_scene asset in Blender)"
+}
+
 for name in "${names[@]}"; do
   case $name in
     strike.gif) strike_gif ;;
     gltf.png) gltf_picture ;;
+    gltf-blender.png) gltf_blender_picture ;;
     gait-*.png)
       gen=${name#gait-}
       "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$tmp/made.png" >/dev/null

@@ -10,7 +10,7 @@ usage='usage: tools/gltf_blender.sh FILE.glb|FILE.gltf...
   armature, its joints the bones), the same animations, one action per animation on each
   animated object and as many keys on every animated curve as the animation has.
   --render renders the first frame through the file'"'"'s camera with Eevee (540x360 unless
-  --size), its lamps imported with the lighting mode Non-Physical, casting no shadows; with
+  --size), its lamps imported with the lighting mode Unitless, casting no shadows; with
   --press, the animation MOTION played to its N-th key press, seen from the figure'"'"'s side.'
 [ "${1:-}" = --help ] && { echo "$usage"; exit 0; }
 render="" size=540x360 press=()

@@ -1,6 +1,6 @@
 # Run inside Blender (tools/gltf_blender.sh --render): imports one glTF file and renders its
 # first frame through the file's camera with Eevee, W by H pixels, lit as three.js lights it: the
-# lamps imported with the lighting mode "Non-Physical" (candela and lux taken as watts per
+# lamps imported with the lighting mode "Unitless" (candela and lux taken as watts per
 # steradian and per square metre: the default "Standard" divides them by 683 lumens a watt,
 # which leaves the picture nearly black), casting no shadows (GL's lamps cast none), no world
 # light, and the "Standard" view transform (three.js's picture is not tone mapped). With MOTION

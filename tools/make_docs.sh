@@ -5,17 +5,23 @@
 set -euo pipefail
 usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --list
   Regenerates every picture of the README in docs/ (or DIR), byte for byte the same on every
-  run: the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer. NAME
-  picks some of them by file name, such as scene-garden.png or strike.gif. Builds into build/
-  (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium and the node packages when they
-  are missing. --list prints each picture made by keys: its name, program and key script (the
-  strike GIF'"'"'s camera keys, before its one cycle of strikes).'
+  run: the screenshots, the strike GIF, the gait charts and the glTF asset in three.js and in
+  Blender. NAME picks some of them by file name, such as scene-garden.png or strike.gif. Builds
+  into build/ (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium, the node packages
+  and Blender when they are missing. --list prints each picture made by keys: its name, program
+  and key script (the strike GIF'"'"'s camera keys, before its one cycle of strikes).'
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tools
 out=$root/docs
 names=()
 list=false
+given=" "
 while [ $# -gt 0 ]; do
+  case $1 in
+    --list | --out)
+      [[ $given != *" $1 "* ]] || { echo "make_docs.sh: $1 is given twice" >&2; echo "$usage" >&2; exit 2; }
+      given+="$1 " ;;
+  esac
   case $1 in
     --help) echo "$usage"; exit 0 ;;
     --list) list=true; shift ;;
@@ -51,7 +57,7 @@ fi
 charts=(walk run strike)
 all=()
 for s in "${shots[@]}"; do all+=("${s%%|*}"); done
-all+=(strike.gif gltf.png)
+all+=(strike.gif gltf.png gltf-blender.png)
 for gen in "${charts[@]}"; do all+=("gait-$gen.png"); done
 [ ${#names[@]} -gt 0 ] || names=("${all[@]}")
 for name in "${names[@]}"; do
@@ -62,13 +68,15 @@ for name in "${names[@]}"; do
 done
 
 . "$tools/deps.sh"
+. "$tools/whole_file.sh"
 ensure_packages gnuplot-nox imagemagick
 # The tools use Debian's ImageMagick, in /usr/bin. PNG files carry no time or date.
 convert=/usr/bin/convert
 png=(-strip -define png:exclude-chunks=date,time)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$out"
+# Each picture is made in $tmp and takes its place in $out whole (place, tools/whole_file.sh).
+err=$(mkdir -p "$out" 2>&1) || { echo "make_docs.sh: cannot write $out: ${err##*: }" >&2; exit 1; }
 
 # A slow X server now and then makes a program draw its first frame twice, and Mesa then draws a
 # few pixels of a later frame a level apart. The picture kept is that of a run that drew it once:
@@ -84,7 +92,8 @@ shot() { # name program keys
     [ "$run" -lt 4 ] ||
       { echo "make_docs.sh: $2 \"$3\": no run of four drew what its recorded calls draw" >&2; exit 1; }
   done
-  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$out/$1"
+  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$out/$1"
   echo "make_docs.sh: ${out#"$root"/}/$1 ($2 \"$3\")"
 }
 
@@ -100,7 +109,8 @@ strike_gif() {
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +append -colors 64 -unique-colors \
     "$tmp/palette.gif"
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +dither -remap "$tmp/palette.gif" \
-    -layers Optimize "$out/strike.gif"
+    -layers Optimize "$tmp/made.gif"
+  place "$tmp/made.gif" "$out/strike.gif"
   echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene \"$strike_keys\")"
 }
 
@@ -114,17 +124,38 @@ gltf_picture() {
   cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
   "$build/bin/kendo_gltf" kendo_scene -o "$tmp/kendo_scene.glb"
   node "$tools/gltf/picture.mjs" "$tmp/kendo_scene.glb" "$tmp/gltf.png" strike 4 >/dev/null
-  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$out/gltf.png"
+  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$out/gltf.png"
   echo "make_docs.sh: ${out#"$root"/}/gltf.png (kendo_scene.glb in three.js, the strike's fourth press)"
+}
+
+# kendo_scene's skinned asset, placed for an engine, as Blender renders it (tools/gltf_blender.sh
+# --render): its first frame through its own camera, and the strike at its fourth press from the
+# side.
+gltf_blender_picture() {
+  ensure_packages blender
+  local build=${KENDO_BUILD:-$root/build}
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
+  "$build/bin/kendo_gltf" kendo_scene --skin --height 1.75 --floor --in-place -o "$tmp/engine.glb"
+  "$tools/gltf_blender.sh" --render "$tmp/camera.png" --size 480x360 "$tmp/engine.glb" >/dev/null
+  "$tools/gltf_blender.sh" --render "$tmp/side.png" --size 480x360 --press strike 4 \
+    "$tmp/engine.glb" >/dev/null
+  "$convert" "$tmp/camera.png" "$tmp/side.png" +append "${png[@]}" +dither -colors 256 \
+    "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$out/gltf-blender.png"
+  echo "make_docs.sh: ${out#"$root"/}/gltf-blender.png (the skinned kendo_scene asset in Blender)"
 }
 
 for name in "${names[@]}"; do
   case $name in
     strike.gif) strike_gif ;;
     gltf.png) gltf_picture ;;
+    gltf-blender.png) gltf_blender_picture ;;
     gait-*.png)
       gen=${name#gait-}
-      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$out/$name" >/dev/null
+      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$tmp/made.png" >/dev/null
+      place "$tmp/made.png" "$out/$name"
       echo "make_docs.sh: ${out#"$root"/}/$name" ;;
     *)
       for s in "${shots[@]}"; do

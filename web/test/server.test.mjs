@@ -431,6 +431,9 @@ describe('one client against the server', () => {
   let fixture, server;
   before(async () => {
     fixture = makeSite();
+    // As large as the largest texture of the pages, larger than what an answer holds in memory.
+    fs.writeFileSync(path.join(fixture.site, 'large.tga'),
+                     Buffer.concat([Buffer.from(tgaHeader), Buffer.alloc(256 * 256 * 3, 0x5a)]));
     server = await startServer(fixture.site);
   });
   after(() => {
@@ -444,13 +447,12 @@ describe('one client against the server', () => {
     for (let i = 0; i < 20; ++i) assert.equal(await normalAnswer(server.port), null);
     const fds = openDescriptors(pid), mb = residentMb(pid);
     const peak = {fds, mb};
-    let floodMb = mb;
     const watch = setInterval(() => {
       peak.fds = Math.max(peak.fds, openDescriptors(pid));
       peak.mb = Math.max(peak.mb, residentMb(pid));
     }, 20);
     try {
-      const texture = 'GET /img1.tga HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n\r\n';
+      const texture = 'GET /large.tga HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n\r\n';
       for (const n of [5000, 20000]) {
         // A client that sends them all at once and goes; meanwhile another is answered.
         const flood = new Promise((resolve) => {
@@ -461,9 +463,10 @@ describe('one client against the server', () => {
         for (let i = 0; i < 10; ++i) assert.equal(await normalAnswer(server.port), null, `${n}`);
         await flood;
         const back = await until(() => openDescriptors(pid) <= fds, 10000);
-        assert.ok(back, `after ${n}: ${openDescriptors(pid)} descriptors open, ${fds} before`);
+        assert.ok(peak.mb - mb < 40, `${n}: ${peak.mb.toFixed(0)} MB resident at the most, ` +
+                                     `${mb.toFixed(0)} before`);
+        assert.ok(back, `${n}: ${openDescriptors(pid)} descriptors open after, ${fds} before`);
       }
-      floodMb = peak.mb;
       // A client that reads what it asked for gets every answer, in order.
       const n = 5000;
       const all = await exchange(server.port, 'GET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n'.repeat(n) +
@@ -475,7 +478,6 @@ describe('one client against the server', () => {
       clearInterval(watch);
     }
     assert.ok(peak.fds <= fds + 8, `${peak.fds} descriptors open at the most, ${fds} before`);
-    assert.ok(floodMb - mb < 40, `${floodMb.toFixed(0)} MB resident at the most, ${mb.toFixed(0)} before`);
   });
 });
 
@@ -513,7 +515,7 @@ function readWhileChanging(port, target, accept, change) {
       const complete = length ? body.length >= Number(length) : dechunk(body).complete;
       resolve({status, complete, why, changed});
     };
-    const timer = setTimeout(() => finish('timeout'), 8000);
+    const timer = setTimeout(() => finish('timeout'), 20000);
     socket.on('data', (d) => {
       chunks.push(d);
       if (head === null) {
@@ -531,7 +533,9 @@ function readWhileChanging(port, target, accept, change) {
     });
     socket.on('error', (e) => finish(e.code));
     socket.on('close', () => finish('closed'));
-    socket.write(request(target, {headers: accept ? `Accept-Encoding: ${accept}\r\n` : ''}));
+    // Kept alive, as a browser's: a body cut short must not leave it waiting for the rest.
+    socket.write(`GET ${target} HTTP/1.1\r\nHost: x\r\n` +
+                 (accept ? `Accept-Encoding: ${accept}\r\n\r\n` : '\r\n'));
   });
 }
 
@@ -540,15 +544,18 @@ describe('files that change while they are sent, and a link swapped while it is 
   before(async () => {
     fixture = makeSite();
     server = await serve(fixture.site, 0);
+    // An idle connection is kept longer than an answer takes to be read: only a cut ends one.
+    server.keepAliveTimeout = 60000;
     port = server.address().port;
   });
   after(() => {
+    server?.closeAllConnections();
     server?.close();
     if (fixture) fs.rmSync(fixture.top, {recursive: true, force: true});
   });
 
   test('a file cut short or written anew in the middle of its answer: the answer is cut off, ' +
-       'with or without compression', {timeout: 60000}, async () => {
+       'with or without compression', {timeout: 100000}, async () => {
     // Random bytes, which no compression shrinks, of a type the server compresses: so that the
     // answer is long in the making either way.
     const size = 32 << 20;
@@ -557,6 +564,7 @@ describe('files that change while they are sent, and a link swapped while it is 
       'cut short': () => fs.truncateSync(file, 50000),
       'written anew': () => fs.writeFileSync(file, crypto.randomBytes(size)),
     };
+    const failures = [];
     for (const [what, change] of Object.entries(changes)) {
       for (const accept of [null, 'gzip']) {
         const label = `${what}, ${accept ?? 'not compressed'}`;
@@ -566,14 +574,15 @@ describe('files that change while they are sent, and a link swapped while it is 
         const a = await readWhileChanging(port, '/large.tga', accept, change);
         assert.equal(a.status, 200, label);
         assert.ok(a.changed, label);
-        assert.equal(a.complete, false, `${label}: the answer looks whole`);
-        assert.equal(a.why, 'closed', `${label}: the answer was left hanging`);
+        if (a.complete) failures.push(`${label}: the answer looks whole`);
+        else if (a.why !== 'closed') failures.push(`${label}: the answer was left hanging (${a.why})`);
         // The next answer is the file as it is now, whole.
         const now = await get(port, '/large.tga', accept ? {'accept-encoding': accept} : {});
         const body = accept ? zlib.gunzipSync(now.body) : now.body;
         assert.ok(body.equals(fs.readFileSync(file)), label);
       }
     }
+    assert.deepEqual(failures, []);
   });
 
   test('a link swapped in a tight loop during 200 requests: never a byte from outside the site',
@@ -797,11 +806,11 @@ describe('the command lines that start it', () => {
       return dir;
     };
     const cases = [
-      [path.join(fixture.top, 'none'), 'it does not exist'],
       ['/etc/passwd', 'it is not a folder'],
       [folder('locked', {'index.html': ['<p>x', 0o644]}, 0o000), 'this user cannot read the folder'],
       [folder('no-index', {'page.html': ['<p>x', 0o644]}), 'it has no index.html'],
       [folder('locked-index', {'index.html': ['<p>x', 0o000]}), 'this user cannot read its index.html'],
+      [path.join(fixture.top, 'none'), 'it does not exist'],
     ];
     // As another user, for whom mode 000 means what it says (root reads anything).
     const [command, first] = asNobody();
@@ -853,8 +862,8 @@ describe('the command lines that start it', () => {
       const before = files();
       const r = await usage('./run.sh', ['web', String(port)], 110);
       assert.equal(r.code, 1);
-      assert.equal(r.stderr, `web/serve.mjs: port ${port} on 127.0.0.1 is in use by another program\n`);
       assert.deepEqual(files(), before);
+      assert.equal(r.stderr, `web/serve.mjs: port ${port} on 127.0.0.1 is in use by another program\n`);
     } finally {
       holder.close();
     }

@@ -89,11 +89,13 @@ export async function serveSite(folder = site) {
 }
 
 // Opens PROGRAM.html (with `hash`, a fragment) and waits for its first frame; `viewport` is
-// puppeteer's (the page's size, pixel ratio, touch). page.errors collects uncaught exceptions,
-// console errors and failed requests.
-export async function open(browser, base, program, {waitFrame = true, viewport = null, hash = ''} = {}) {
+// puppeteer's (the page's size, pixel ratio, touch); `script` runs in the page before its own.
+// page.errors collects uncaught exceptions, console errors and failed requests.
+export async function open(browser, base, program,
+                           {waitFrame = true, viewport = null, hash = '', script = null} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (script) await page.evaluateOnNewDocument(script);
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {

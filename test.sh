@@ -13,6 +13,11 @@ usage='usage: ./test.sh
 . tools/deps.sh
 # The tests' packages and the web edition's (emscripten, chromium, npm) in one installation.
 ensure_web chromium npm "${KENDO_TEST_PACKAGES[@]}"
+# Every temporary file of the run (the tests', Chromium's and its sound client's among them) goes
+# into a folder of its own, removed at the end, so that /tmp is left as the run found it.
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orvante-test.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 jobs=$(nproc)
 start=$SECONDS
@@ -38,10 +43,9 @@ took() {
 stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 35 190
 mkdir -p build
 log=build/build.log
-if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON &&
-  cmake --build build -j"$jobs"; } >"$log" 2>&1; then
-  if grep -q 'error' "$log"; then grep 'error' "$log" | head -n 20 >&2; else tail -n 20 "$log" >&2; fi
-  echo "test.sh: the build failed; the whole of it is in $log" >&2
+if ! run_logged "$log" building -- bash -c "cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
+  -DKENDO_BENCH=ON && cmake --build build -j$jobs"; then
+  build_failed "$log" test.sh
   exit 1
 fi
 warnings=$(grep -c 'warning:' "$log" || true)
@@ -81,10 +85,11 @@ took
 stage 5 "Web edition: its build, its pages in headless Chromium" 205 340
 # Lines cut to 100 columns here; the whole of them in build-web/web-tests.log.
 mkdir -p build-web
-web/test.sh 2>&1 | tee build-web/web-tests.log | cut -c1-100
+web/test.sh 2>&1 | tee build-web/web-tests.log | heartbeat "web tests"
 took
 stage 6 "Web edition: its benchmark, once and briefly" 60 70
-node web/bench.mjs --quick build-web/web-bench-quick.md >build-web/web-bench-quick.log 2>&1 || {
+run_logged build-web/web-bench-quick.log "web benchmark" -- \
+  node web/bench.mjs --quick build-web/web-bench-quick.md || {
   tail -n 20 build-web/web-bench-quick.log >&2
   echo "test.sh: the web edition's benchmark could not run; see build-web/web-bench-quick.log" >&2
   exit 1

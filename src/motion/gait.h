@@ -3,13 +3,11 @@
 // returns is in radians, as the pose records hold it.
 #pragma once
 
-#include <type_traits>
-
 enum class ArmRule { None, Walk, Run, Strike };
 
-// The numbers that make one generator of one build.
+// The numbers that make one generator of one build: the pose as a function of the phase. How
+// far a press steps the phase is its motion's (press.h).
 struct GaitConst {
-    double advance;          // phase added per call
     double ease;             // easing factor f: e = phase + s * f * 20 / 3.14
     double bob;              // bob amplitude h: SVY = sin(e * 3.14 / 20) * h + h
     double a0, a20;          // knee bend at phases 0 and 80, and at phase 20
@@ -33,36 +31,6 @@ float swing(const GaitConst& g, float x);
 float swordLift(float e);
 GaitPose gaitPose(const GaitConst& g, double phase);
 
-// The advance of one step: a float phase is widened, advanced and stored back as a float; an
-// integer phase (kendo_poser) is advanced by the integer step.
-template <class Phase> Phase advancePhase(Phase phase, const GaitConst& g) {
-    if constexpr (std::is_same_v<Phase, int>)
-        return phase + static_cast<int>(g.advance);
-    else
-        return static_cast<float>(phase + g.advance);
-}
-
-// The wrap of the shared phase, applied after gaitPose: past the end of the cycle the phase
-// restarts at 0 (it is not reduced by 80), so a phase of exactly 80 is kept until the next step.
-template <class Phase> void wrapPhase(Phase& phase) {
-    if (phase > 80) phase = 0;
-}
-
-// The calls one cycle takes from phase 0: every advance up to and including the one that carries
-// the phase past 80, which wraps it back to 0. Phase is the program's: float, or int (kendo_poser).
-template <class Phase> int cycleCalls(const GaitConst& g) {
-    Phase phase = 0;
-    int calls = 0;
-    do {
-        phase = advancePhase(phase, g);
-        ++calls;
-    } while (!(phase > 80));
-    return calls;
-}
-inline int cycleCalls(const GaitConst& g, bool wholePhase) {
-    return wholePhase ? cycleCalls<int>(g) : cycleCalls<float>(g);
-}
-
 // The generators of the three programs.
 extern const GaitConst kWalk;        // kendo_scene and kendo_plain walk
 extern const GaitConst kRun;         // kendo_scene run
@@ -70,12 +38,3 @@ extern const GaitConst kStrike;      // kendo_scene strike
 extern const GaitConst kPlainRun;    // kendo_plain run
 extern const GaitConst kPlainStrike; // kendo_plain strike
 extern const GaitConst kPoserWalk;   // kendo_poser integer-phase walk
-
-// Which constants each program's generators use: walk is espad, run espad2, strike shomen_uchi.
-struct ProgramGaits {
-    const GaitConst* walk;
-    const GaitConst* run;    // null where the program has no run
-    const GaitConst* strike; // null where the program has no strike
-    bool wholePhase;         // an integer phase, no bob, the arms left as they are (kendo_poser)
-};
-extern const ProgramGaits kSceneGaits, kPlainGaits, kPoserGaits;

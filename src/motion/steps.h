@@ -1,12 +1,15 @@
-// One step of a generator: it advances the program's shared phase espad_int and rewrites the pose
-// records (and SVY where the program has it) from that phase alone, and never draws. Each program
-// defines its generators (espad, espad2, shomen_uchi) as one call of a step below with its
-// constants.
+// A press of a motion on a program's scene state: the globals read into press's record, pressed
+// (press.h) and written back. Each program's generators (espad, espad2, shomen_uchi) and motion
+// keys are calls of one of these with its motions.
 #pragma once
-#include "gait.h"
+#include "press.h"
 
-// One step of a program with a float phase and a bob (kendo_scene, kendo_plain): every slot of
-// piernas, der and izq and SVY are written.
-void stepPlaced(const GaitConst& g);
-// One step of a program with an integer phase (kendo_poser): the legs only.
-void stepWhole(const GaitConst& g);
+// The programs with a float phase and a placed figure (kendo_scene, kendo_plain): the phase, SX,
+// SZ, SANG, SVY, piernas, der and izq.
+FigureState placedState();
+void storePlaced(const FigureState& s);
+// A press of m on that state.
+void pressPlaced(const Motion& m);
+
+// kendo_poser: an integer phase and the pose records; no place, heading or bob.
+void pressWhole(const Motion& m);

@@ -1,12 +1,15 @@
-// One generator step of kendo_poser: an integer phase, legs only; the arms keep what the keys
-// gave them.
+// A press on kendo_poser's scene state: an integer phase and the pose records.
 #include "poser.h"
 #include "steps.h"
 
-void stepWhole(const GaitConst& g) {
-    espad_int = advancePhase(espad_int, g);
-    const GaitPose q = gaitPose(g, espad_int);
-    wrapPhase(espad_int);
-    for (int i = 0; i < 4; ++i)
-        piernas[i] = q.piernas[i];
+#include <algorithm>
+
+void pressWhole(const Motion& m) {
+    FigureState s{static_cast<float>(espad_int), 0, 0, 0, 0, {}, 0};
+    std::copy(piernas, piernas + 4, s.pose.piernas);
+    std::copy(der, der + 4, s.pose.der);
+    std::copy(izq, izq + 4, s.pose.izq);
+    s = press(s, m);
+    espad_int = static_cast<int>(s.phase);
+    storePose(s.pose);
 }

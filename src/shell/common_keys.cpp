@@ -29,7 +29,7 @@ bool commonKey(const KeyRow& k, const Moves& m) {
     case Action::Quit:
         std::exit(0);
     case Action::Step:
-        m.walk();
+        m.press(onTheSpot(*k.motion));
         return true;
     case Action::Pose:
         add(*slotOf(k.slot), k.amount);

@@ -23,17 +23,18 @@ float espad_int = kPlain.start->phase;
 float SX, SY, SZ, SANG, SVY;
 float piernas[4], der[4], izq[4];
 
-// The motion: kendo_scene's walk, this program's run and strike.
+// The motion: kendo_scene's walk, this program's run and strike; each generator is its motion
+// pressed on the spot, and the motion keys press the motions (gait_tables.cpp).
 void espad() {
-    stepPlaced(*kPlain.gaits->walk);
+    pressPlaced(onTheSpot(*kPlain.motions->walk));
 }
 void espad2() {
-    stepPlaced(*kPlain.gaits->run);
+    pressPlaced(onTheSpot(*kPlain.motions->run));
 }
 void shomen_uchi() {
-    stepPlaced(*kPlain.gaits->strike);
+    pressPlaced(onTheSpot(*kPlain.motions->strike));
 }
-const Moves kMoves = {espad, espad2, shomen_uchi};
+const Moves kMoves = {pressPlaced};
 
 // The figure at his position, turned to his heading.
 void orvante() {
@@ -49,11 +50,14 @@ void display() {
     endFrame();
 }
 
+// A key: its action, then the frame; its motions have no bounds, so nothing is taken back.
 void especial(unsigned char key, int, int) {
+    const FigureState before = placedState();
     const KeyRow* k = findKey(*kPlain.keys, key);
     if (k && !commonKey(*k, kMoves)) figureKey(*k, kMoves);
     clampCerca();
     display();
+    if (k && k->motion) storePlaced(settle(placedState(), before, *k->motion));
 }
 
 int runProgram(int argc, char** argv) {

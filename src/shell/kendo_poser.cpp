@@ -22,11 +22,11 @@ int wiref = kPoser.start->wiref;
 int espad_int = static_cast<int>(kPoser.start->phase);
 float piernas[4], der[4], izq[4];
 
-// The motion: a walk of the legs alone, with an integer phase.
+// The motion: a walk of the legs alone, with an integer phase (gait_tables.cpp).
 void espad() {
-    stepWhole(*kPoser.gaits->walk);
+    pressWhole(onTheSpot(*kPoser.motions->walk));
 }
-const Moves kMoves = {espad, nullptr, nullptr};
+const Moves kMoves = {pressWhole};
 
 // The figure at the origin, unplaced, the sword in the der hand.
 void orvante() {

@@ -3,7 +3,6 @@
 // and zooms around him, and he is held inside the dojo and the garden. Its records are kScene's
 // (programs.h).
 #include "banner.h"
-#include "bounds.h"
 #include "console.h"
 #include "figure.h"
 #include "frame.h"
@@ -27,17 +26,18 @@ float SX, SY, SZ, SANG, SVY;
 float piernas[4], der[4], izq[4];
 Textura texturas[4];
 
-// The motion: walk, run and strike, from the shared gait phase.
+// The motion: walk, run and strike, from the shared gait phase; each generator is its motion
+// pressed on the spot, and the motion keys press the motions (gait_tables.cpp).
 void espad() {
-    stepPlaced(*kScene.gaits->walk);
+    pressPlaced(onTheSpot(*kScene.motions->walk));
 }
 void espad2() {
-    stepPlaced(*kScene.gaits->run);
+    pressPlaced(onTheSpot(*kScene.motions->run));
 }
 void shomen_uchi() {
-    stepPlaced(*kScene.gaits->strike);
+    pressPlaced(onTheSpot(*kScene.motions->strike));
 }
-const Moves kMoves = {espad, espad2, shomen_uchi};
+const Moves kMoves = {pressPlaced};
 
 // The figure, lifted above his position and turned to his heading.
 void orvante() {
@@ -55,18 +55,15 @@ void display() {
     endFrame();
 }
 
-// A key: its action, then the frame; a step that left the dojo and the garden is drawn, then
+// A key: its action, then the frame; a press that left the dojo and the garden is drawn, then
 // taken back (only the position: the pose keeps its step).
 void especial(unsigned char key, int, int) {
-    const float savedX = SX, savedZ = SZ;
+    const FigureState before = placedState();
     const KeyRow* k = findKey(*kScene.keys, key);
     if (k && !commonKey(*k, kMoves) && !figureKey(*k, kMoves)) lightKey(*k);
     clampCerca();
     display();
-    if (invalido(SX, SZ)) {
-        SX = savedX;
-        SZ = savedZ;
-    }
+    if (k && k->motion) storePlaced(settle(placedState(), before, *k->motion));
 }
 
 int runProgram(int argc, char** argv) {

@@ -13,12 +13,12 @@ constexpr KeyRow kScene[] = {
     {'s', Action::Zoom, 0.4, kNoSlot, "move the camera away (up to 30)"},
     {'a', Action::Zoom, -0.4, kNoSlot, "move the camera closer (down to 0.75)"},
     {'q', Action::Quit, 0, kNoSlot, "quit"},
-    {' ', Action::Step, 0, kNoSlot, "walk on the spot"},
+    {' ', Action::Step, 0, kNoSlot, "walk on the spot", &kSceneWalkMotion},
     {'b', Action::Turn, 0.15, kNoSlot, "turn the figure to his left; the camera turns with him"},
     {'m', Action::Turn, -0.15, kNoSlot, "turn the figure to his right; the camera turns with him"},
-    {'n', Action::Walk, 0.045, kNoSlot, "walk a step forward"},
-    {'h', Action::Run, 0.15, kNoSlot, "run a step forward"},
-    {'j', Action::Strike, 0.12, kNoSlot, "strike: one step of shomen uchi"},
+    {'n', Action::Move, 0, kNoSlot, "walk a step forward", &kSceneWalkMotion},
+    {'h', Action::Move, 0, kNoSlot, "run a step forward", &kSceneRunMotion},
+    {'j', Action::Move, 0, kNoSlot, "strike: one step of shomen uchi", &kSceneStrikeMotion},
     {'l', Action::Light, 0, kNoSlot, "extra lighting on or off"},
 };
 
@@ -29,12 +29,13 @@ constexpr KeyRow kPlain[] = {
     {'a', Action::Zoom, -0.4, kNoSlot, "move the camera closer (down to 0.75)"},
     {'q', Action::Quit, 0, kNoSlot, "quit"},
     {'w', Action::Outline, 0, kNoSlot, "outlines or filled surfaces"},
-    {' ', Action::Step, 0, kNoSlot, "walk on the spot"},
+    {' ', Action::Step, 0, kNoSlot, "walk on the spot", &kPlainWalkMotion},
     {'b', Action::Turn, 0.15, kNoSlot, "turn the figure to his left; the camera turns with him"},
     {'m', Action::Turn, -0.15, kNoSlot, "turn the figure to his right; the camera turns with him"},
-    {'n', Action::Walk, 0.045, kNoSlot, "walk a step forward (nothing stops him at the walls)"},
-    {'h', Action::Run, 0.15, kNoSlot, "run a step forward"},
-    {'j', Action::Strike, 0.12, kNoSlot, "strike: one step of shomen uchi"},
+    {'n', Action::Move, 0, kNoSlot, "walk a step forward (nothing stops him at the walls)",
+     &kPlainWalkMotion},
+    {'h', Action::Move, 0, kNoSlot, "run a step forward", &kPlainRunMotion},
+    {'j', Action::Move, 0, kNoSlot, "strike: one step of shomen uchi", &kPlainStrikeMotion},
 };
 
 constexpr KeyRow kPoser[] = {
@@ -50,7 +51,8 @@ constexpr KeyRow kPoser[] = {
     {'u', Action::Pose, 0.1, {Slot::Der, 1}, "raise the sword arm's forearm"},
     {'q', Action::Quit, 0, kNoSlot, "quit"},
     {'w', Action::Outline, 0, kNoSlot, "outlines or filled surfaces"},
-    {' ', Action::Step, 0, kNoSlot, "one step of the walk (it sets the whole leg pose)"},
+    {' ', Action::Step, 0, kNoSlot, "one step of the walk (it sets the whole leg pose)",
+     &kPoserWalkMotion},
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // The keys of the three programs as data, and how a key press acts on the scene state. Each
 // program's especial looks its key up in its own map and hands the row to the actions it has.
 #pragma once
+#include "press.h"
+
 #include <cstddef>
 #include <string>
 
@@ -8,13 +10,11 @@ enum class Action {
     Orbit,   // r += amount: the camera circles
     Zoom,    // cerca += amount (clamped after the key)
     Quit,    // the program ends with status 0
-    Step,    // one walk step in place: espad()
+    Step,    // one press of the row's motion on the spot: its step, no move (the space bar's walk)
     Pose,    // one pose slot += amount
     Outline, // wiref = -wiref: outlines or filled surfaces
     Turn,    // SANG += amount
-    Walk,    // move amount along the heading, then espad()
-    Run,     // move amount along the heading, then espad2()
-    Strike,  // move amount along the heading, then shomen_uchi()
+    Move,    // one press of the row's motion: along the heading, then its step (press.h)
     Light,   // luz = -luz: kendo_scene's extra lighting
 };
 
@@ -29,7 +29,8 @@ struct KeyRow {
     Action action;
     double amount; // angle (radians) or distance (world units) added, where the action adds one
     Slot slot;
-    const char* does; // what the key does, in the words of the key lists users read
+    const char* does;               // what the key does, in the words of the key lists users read
+    const Motion* motion = nullptr; // what a press of Step or Move does: the motion's record
 };
 
 struct KeyMap {
@@ -44,19 +45,16 @@ const KeyRow* findKey(const KeyMap& map, unsigned char key);
 // "space" for the space bar, the character itself otherwise.
 std::string keyName(unsigned char key);
 
-// The program's generators, which the key actions take a step of: walk (espad), run (espad2) and
-// strike (shomen_uchi); run and strike are null where the program has none.
+// How the program presses a motion on its scene state (steps.h): pressPlaced or pressWhole.
 struct Moves {
-    void (*walk)();
-    void (*run)();
-    void (*strike)();
+    void (*press)(const Motion& m);
 };
 
 // Each program applies the rows of the actions it has; each function acts on its own actions and
 // returns false, changing nothing, for the others.
 // Orbit, Zoom, Quit, Step, Pose, Outline: every program.
 bool commonKey(const KeyRow& k, const Moves& m);
-// Turn, Walk, Run, Strike: the programs whose figure has a position and a heading.
+// Turn, Move: the programs whose figure has a position and a heading.
 bool figureKey(const KeyRow& k, const Moves& m);
 // Light: kendo_scene.
 bool lightKey(const KeyRow& k);

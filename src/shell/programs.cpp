@@ -7,6 +7,34 @@ const Program* findProgram(const std::string& name) {
     return nullptr;
 }
 
+std::vector<KeyedMotion> motionsOf(const Program& p) {
+    std::vector<KeyedMotion> out;
+    std::vector<const KeyRow*> by; // the row each motion is pressed by
+    for (std::size_t i = 0; i < p.keys->count; ++i) {
+        const KeyRow& k = p.keys->rows[i];
+        if (!k.motion) continue;
+        const KeyedMotion keyed = {k.action == Action::Move ? *k.motion : onTheSpot(*k.motion),
+                                   k.key};
+        std::size_t at = 0;
+        while (at < by.size() && by[at]->motion != k.motion)
+            ++at;
+        if (at == by.size()) {
+            by.push_back(&k);
+            out.push_back(keyed);
+        } else if (k.action == Action::Move && by[at]->action != Action::Move) {
+            by[at] = &k;
+            out[at] = keyed;
+        }
+    }
+    return out;
+}
+
+const KeyedMotion* findMotion(const std::vector<KeyedMotion>& all, const std::string& name) {
+    for (const KeyedMotion& m : all)
+        if (name == m.motion.name) return &m;
+    return nullptr;
+}
+
 int lightCount(const Program& p) {
     return p.lights ? p.lights->lamps.count + 1 : 1;
 }

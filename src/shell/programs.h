@@ -4,13 +4,14 @@
 #pragma once
 #include "banner.h"
 #include "camera.h"
-#include "gait.h"
 #include "keys.h"
+#include "press.h"
 #include "scenery.h"
 #include "start.h"
 #include "style.h"
 
 #include <string>
+#include <vector>
 
 // What a program is, in the words its README table, manual page, menu entry and web page use.
 // Texts may set *words* in italics. A paragraph's {lights} is the number of lights the program
@@ -36,7 +37,7 @@ struct Program {
     const Start* start;
     const Pose* startPose; // stored before the first frame; null: the pose records stay at 0
     FirstFrame first;
-    const ProgramGaits* gaits;
+    const ProgramMotions* motions; // what its generators espad, espad2 and shomen_uchi press
     const FigureStyle* style;
     bool placed;   // the figure at SX, SY + SVY + lift, SZ, turned to SANG; else at the origin
     bool textured; // texturing on, and cuadri's faces with texture coordinates
@@ -64,7 +65,7 @@ inline constexpr Program kScene = {
     &kSceneStart,
     nullptr,
     FirstFrame::AfterAWalkStep,
-    &kSceneGaits,
+    &kSceneMotions,
     &kSceneFigure,
     true,
     true,
@@ -92,7 +93,7 @@ inline constexpr Program kPlain = {
     &kPlainStart,
     &kStandingPose,
     FirstFrame::AsStored,
-    &kPlainGaits,
+    &kPlainMotions,
     &kPlainFigure,
     true,
     false,
@@ -121,7 +122,7 @@ inline constexpr Program kPoser = {
     &kPoserStart,
     &kStandingPose,
     FirstFrame::AsStored,
-    &kPoserGaits,
+    &kPoserMotions,
     &kPoserFigure,
     false,
     false,
@@ -143,6 +144,19 @@ inline constexpr WindowShape kWindow = {540, 420, 100, 100, "ORVANTE - Proyecto 
 
 // The program of that name, or null.
 const Program* findProgram(const std::string& name);
+
+// A motion as a key of the program presses it: the motion's record as the key presses it (on
+// the spot for a key that steps it in place) and the key.
+struct KeyedMotion {
+    Motion motion;
+    unsigned char key;
+};
+// The program's motions, each once, in the order its key map first names them: each pressed by
+// the key that moves the figure along with it where one does, else by the key that steps it on
+// the spot. kendo_gait, the glTF animations and the tests list the motions from here.
+std::vector<KeyedMotion> motionsOf(const Program& p);
+// The one of those named `name`, or null.
+const KeyedMotion* findMotion(const std::vector<KeyedMotion>& all, const std::string& name);
 
 // How many lights the program can switch on: its lamps and its extra lamp; 1 for a program that
 // sets none (GL's light 0).

@@ -167,7 +167,7 @@ TEST_F(Scene, WalkingIntoTheWallHoldsTheFigureWhileItsLegsMove) {
     ProgramRun run(*server, "kendo_scene", dir);
     // From the start he walks toward +z and reaches the bound z = 6.3 after about 140 steps; 200
     // steps and a walk cycle more show the same pose, and the same place if he is held there.
-    const int cycle = cycleCalls(*kScene.gaits->walk, false);
+    const int cycle = cycleCalls(*kScene.motions->walk);
     const std::string half = "n*" + std::to_string(cycle / 2);
     const std::string rest = "n*" + std::to_string(cycle - cycle / 2);
     keep("start", run.open());

@@ -58,7 +58,7 @@ using Plain = ServerTest;
 // figure keeps going: a walk cycle later his pose is the same, but the camera has followed him
 // past the room's walls.
 TEST_F(Plain, WalksOnThroughTheWalls) {
-    const std::string cycle = "n*" + std::to_string(cycleCalls(*kPlain.gaits->walk, false));
+    const std::string cycle = "n*" + std::to_string(cycleCalls(*kPlain.motions->walk));
     ProgramRun run(*server, "kendo_plain", dir);
     keep("start", run.open());
     play(run, {
@@ -70,7 +70,7 @@ TEST_F(Plain, WalksOnThroughTheWalls) {
 using Poser = ServerTest;
 
 TEST_F(Poser, PosingKeysMoveTheLegAndTheSwordArmAndTheWalkCycleRepeats) {
-    const std::string rest = "space*" + std::to_string(cycleCalls(*kPoser.gaits->walk, true) - 1);
+    const std::string rest = "space*" + std::to_string(cycleCalls(*kPoser.motions->walk) - 1);
     ProgramRun run(*server, "kendo_poser", dir);
     keep("start", run.open());
     play(run, {

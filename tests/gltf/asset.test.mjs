@@ -289,7 +289,8 @@ test(`${program}: every animation played to each press gives the program's verti
       assert.equal(track.times.length, frames.length, `${clip.name}: ${track.name}`);
       track.times.forEach((t, k) => assert.equal(t, Math.fround(k / PRESSES_PER_SECOND)));
     }
-    assert.equal(ref.frames[frames.at(-2)].phase, 0, `${clip.name}: the cycle ends at phase 0`);
+    assert.equal(ref.frames[frames.at(-2)].phase, ref.cycleStarts[clip.name],
+      `${clip.name}: the cycle ends where it started, at phase ${ref.cycleStarts[clip.name]}`);
     const mixer = new THREE.AnimationMixer(gltf.scene);
     const action = mixer.clipAction(clip);
     action.setLoop(THREE.LoopOnce).clampWhenFinished = true;

@@ -17,7 +17,15 @@ out=$("$root/tools/gltf_blender.sh" kendo_scene.glb kendo_plain.glb kendo_poser.
 echo "$out"
 # Every file reported, each with its program's motions.
 [ "$(grep -c 'objects for' <<<"$out")" = 4 ] || { echo "not every file was imported"; exit 1; }
-poser=$(keys walk kendo_poser)
-scene="$(keys walk kendo_scene), $(keys run kendo_scene), $(keys strike kendo_scene)"
-grep -q "kendo_poser.glb: .* $poser\$" <<<"$out" || { echo "kendo_poser.glb: not $poser"; exit 1; }
-grep -q "kendo_scene.gltf: .* $scene\$" <<<"$out" || { echo "kendo_scene.gltf: not $scene"; exit 1; }
+# Each program's motions as its records list them (kendo_gait PROGRAM --list), in their order.
+motions() {
+  local name key all=""
+  while read -r name key; do all+="${all:+, }$(keys "$name" "$1")"; done < <("$gait" "$1" --list)
+  echo "$all"
+}
+poser=$(motions kendo_poser)
+scene=$(motions kendo_scene)
+# A file's line, then the line of what Blender made of it.
+made() { grep -A1 "/$1:\$" <<<"$out" | tail -n 1; }
+[[ $(made kendo_poser.glb) == *" $poser" ]] || { echo "kendo_poser.glb: not $poser"; exit 1; }
+[[ $(made kendo_scene.gltf) == *" $scene" ]] || { echo "kendo_scene.gltf: not $scene"; exit 1; }

@@ -226,25 +226,25 @@ int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
     char* args[] = {name.data(), nullptr};
     p.run(1, args);
     t.take();
-    Json frames = Json::array(), motions = Json::object();
+    Json frames = Json::array(), motions = Json::object(), starts = Json::object();
     glrec::paint();
     frames.push_back(t.take());
     frames.back()["phase"] = p.phase();
     for (const ProgramUnderTest::Motion& m : p.motions) {
-        p.toStart();
+        p.toStart(m.start);
+        starts[m.name] = m.start;
         Json& list = motions[m.name];
-        for (bool wrapped = false, extra = false; !extra;) {
-            extra = wrapped;
+        for (int n = 0; n <= m.presses; ++n) {
             glrec::press(m.key);
             frames.push_back(t.take());
             frames.back()["phase"] = p.phase();
             list.push_back(frames.size() - 1);
-            wrapped = wrapped || p.phase() == 0;
         }
     }
     Json doc = {{"program", p.name},
                 {"frames", frames},
                 {"motions", motions},
+                {"cycleStarts", starts},
                 {"images", t.images},
                 {"textureParameters", t.textureFilters},
                 {"lightModelCalls", t.lightModelCalls},

@@ -1,12 +1,14 @@
 // What the program itself draws, for the glTF tests to compare the asset with. The program's own
 // start-up runs in process over the recording layer; its first frame is painted; then for each
-// motion the figure is put back at the origin facing +z at phase 0 and the motion's key is pressed
-// through one whole cycle (up to the press that wraps the phase back to 0) and once more. Written
-// to OUT.json (each frame's blocks with the material, texture and mode in force, its lights and
-// camera, the phase after each press) and OUT.bin: every vertex as eight float32 (position and
+// motion the figure is put back at the origin facing +z at the start of its cycle and the motion's
+// key is pressed through one whole cycle (up to the press that wraps the phase) and once more.
+// Written to OUT.json (each frame's blocks with the material, texture and mode in force, its
+// lights and camera, the phase after each press, each motion's cycle start) and OUT.bin: every
+// vertex as eight float32 (position and
 // normal in world coordinates, the camera taken out of the modelview, and the texture
 // coordinate), then the texels of every uploaded image.
 #pragma once
+#include <string>
 #include <vector>
 
 struct ProgramUnderTest {
@@ -14,12 +16,14 @@ struct ProgramUnderTest {
     int (*run)(int argc, char** argv); // the program's start-up, runProgram
     const char* folder;                // where the program finds its stage images
     struct Motion {
-        const char* name;
+        std::string name;
         unsigned char key;
+        double start; // the phase its cycle starts from
+        int presses;  // the presses of one cycle
     };
     std::vector<Motion> motions;
-    void (*toStart)(); // the origin, facing +z, phase 0; the pose left as it is
-    double (*phase)(); // the gait phase as it stands
+    void (*toStart)(double phase); // the origin, facing +z, at that phase; the pose left as it is
+    double (*phase)();             // the gait phase as it stands
 };
 
 // The whole recording: usage `PROGRAM OUT`; 0 once both files are written.

@@ -1,6 +1,7 @@
 // gltf_reference_<program> OUT: what the program draws after each press of its motions' keys,
 // recorded in process (recorder.h): the program's state and keys, for the recorder.
 #include "program.h"
+#include "programs.h"
 #include "recorder.h"
 #include "state.h"
 #if KENDO_PLACED
@@ -15,8 +16,8 @@ double phase() {
     return static_cast<double>(espad_int);
 }
 
-void toStart() {
-    espad_int = 0;
+void toStart(double at) {
+    espad_int = static_cast<decltype(espad_int)>(at);
 #if KENDO_PLACED
     SX = SY = SZ = SANG = 0;
 #endif
@@ -24,13 +25,11 @@ void toStart() {
 
 } // namespace
 
+// The motions as the program's records list them: each pressed by its key through one cycle.
 int main(int argc, char** argv) {
-#if KENDO_PLACED
-    const std::vector<ProgramUnderTest::Motion> motions = {
-        {"walk", 'n'}, {"run", 'h'}, {"strike", 'j'}};
-#else
-    const std::vector<ProgramUnderTest::Motion> motions = {{"walk", ' '}};
-#endif
+    std::vector<ProgramUnderTest::Motion> motions;
+    for (const KeyedMotion& k : motionsOf(*findProgram(KENDO_PROGRAM)))
+        motions.push_back({k.motion.name, k.key, cycleStart(k.motion), cycleCalls(k.motion)});
     return recordReference({KENDO_PROGRAM, runProgram, KENDO_BIN_DIR, motions, toStart, phase},
                            argc, argv);
 }

@@ -29,7 +29,7 @@ TEST(GltfRig, RigidPiecesOnlyTurnAboutTheirAxisUnderTheirJoint) {
     for (const Program* each : kPrograms) {
         const Program& program = *each;
         std::vector<FigurePose> shown;
-        for (const Motion& m : motions(program))
+        for (const auto& m : motions(program))
             for (const FigurePose& f : cycle(program, m))
                 shown.push_back(f);
         const Rig rig(program, shown);

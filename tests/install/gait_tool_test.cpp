@@ -1,6 +1,6 @@
-// kendo_gait run as a process: its CSV against the poses every generator steps through in process,
-// the cycle lengths and the wrap as the gait constants give them, the columns kendo_poser leaves
-// empty, and its refusals of bad arguments.
+// kendo_gait run as a process: its CSV against the poses every motion's press gives in process,
+// the cycle lengths and the wrap as the motions' records give them, the motions it lists, the
+// columns kendo_poser leaves empty, and its refusals of bad arguments.
 #include "programs.h"
 #include "tables.h"
 #include "xdrive.h"
@@ -10,8 +10,6 @@
 #include <cmath>
 #include <sstream>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -92,45 +90,45 @@ std::string number(double v) {
 
 struct Generator {
     std::string program, generator;
-    const GaitConst* consts;
-    bool whole;   // kendo_poser's integer phase: no bob, no arms
-    double start; // the program's phase before its first key
+    Motion motion; // as its key presses it
+    bool placed;   // a bob to print; kendo_poser has none
+    double start;  // the program's phase before its first key
 };
 
-// Every generator of every program, from their records.
+// Every motion of every program, from their records.
 std::vector<Generator> generators() {
     std::vector<Generator> out;
-    for (const Program* p : kPrograms) {
-        const ProgramGaits& g = *p->gaits;
-        const std::pair<const char*, const GaitConst*> all[] = {
-            {"walk", g.walk}, {"run", g.run}, {"strike", g.strike}};
-        for (const auto& [name, consts] : all)
-            if (consts) out.push_back({p->name, name, consts, g.wholePhase, p->start->phase});
-    }
+    for (const Program* p : kPrograms)
+        for (const KeyedMotion& k : motionsOf(*p))
+            out.push_back({p->name, k.motion.name, k.motion, p->placed, p->start->phase});
     return out;
 }
 
-// The rows kendo_gait should print: the generator stepped in process `calls` times from `phase`,
-// as the program steps it.
-template <class Phase> std::vector<Row> stepped(const GaitConst& g, Phase phase, int calls) {
-    constexpr bool whole = std::is_same_v<Phase, int>;
+// The calls of one cycle from its start, as the motion's record makes it (tables.h).
+int cycleOf(const Motion& m) {
+    return wrapCall(m.step, cycleStart(m), static_cast<int>(m.direction));
+}
+
+// The rows kendo_gait should print: the motion pressed in process `calls` times from `phase`.
+std::vector<Row> stepped(const Generator& g, double phase, int calls) {
+    const bool arms = g.motion.gait->arms != ArmRule::None;
     std::vector<Row> rows;
+    FigureState s{};
+    s.phase = static_cast<float>(phase);
     for (int call = 1; call <= calls; ++call) {
-        phase = advancePhase(phase, g);
-        const GaitPose q = gaitPose(g, phase);
+        s = press(s, g.motion);
         Row r(kCols, std::nan(""));
         r[kCall] = call;
-        r[kPhase] = phase;
-        r[kE] = q.e;
+        r[kPhase] = s.posed;
+        r[kE] = gaitPose(*g.motion.gait, s.posed).e;
         for (int i = 0; i < 4; ++i) {
-            r[kPiernas + i] = q.piernas[i];
-            if (whole) continue;
-            r[kDer + i] = q.der[i];
-            r[kIzq + i] = q.izq[i];
+            r[kPiernas + i] = s.pose.piernas[i];
+            if (!arms) continue;
+            r[kDer + i] = s.pose.der[i];
+            r[kIzq + i] = s.pose.izq[i];
         }
-        if (!whole) r[kSvy] = q.svy;
+        if (g.placed) r[kSvy] = s.bob;
         rows.push_back(r);
-        wrapPhase(phase);
     }
     return rows;
 }
@@ -150,36 +148,51 @@ void expectRows(const std::vector<Row>& got, const std::vector<Row>& want,
         }
 }
 
-// From phase 0, from the program's start phase and from a phase between two steps, one cycle and
-// one call more: every row is the pose the generator steps through in process, printed to six
-// decimals; the phase wraps where the advance carries it past 80.
-TEST(GaitTool, PrintsThePosesTheGeneratorStepsThrough) {
+// From a cycle's start, from the program's start phase and from a phase between two steps, one
+// cycle and one press more: every row is the pose the motion's press gives in process, printed
+// to six decimals.
+TEST(GaitTool, PrintsThePosesTheMotionPressesThrough) {
     for (const Generator& g : generators()) {
-        const int cycle = wrapCall(g.consts->advance, 0);
-        for (double from : {0.0, g.start, 37.5}) {
-            if (g.whole && from != std::floor(from)) continue;
+        const int cycle = cycleOf(g.motion);
+        for (double from : {double(cycleStart(g.motion)), g.start, 37.5}) {
+            if (g.motion.wholePhase && from != std::floor(from)) continue;
             const std::string what = g.program + " " + g.generator + " from " + number(from);
             const Csv csv = gaitCsv({g.program, g.generator, "--phase", number(from), "--calls",
                                      std::to_string(cycle + 1)});
-            const std::vector<Row> want =
-                g.whole ? stepped<int>(*g.consts, static_cast<int>(from), cycle + 1)
-                        : stepped<float>(*g.consts, static_cast<float>(from), cycle + 1);
-            expectRows(csv.rows, want, what);
+            expectRows(csv.rows, stepped(g, from, cycle + 1), what);
         }
     }
 }
 
-// One cycle by default, whose length --cycle prints, and which ends with the call that wraps.
-TEST(GaitTool, OneCycleByDefaultAsLongAsTheAdvanceMakesIt) {
+// One cycle by default, whose length --cycle prints, and which ends with the press that wraps:
+// the phase leaves 0 to 80 on it and on no press before.
+TEST(GaitTool, OneCycleByDefaultAsLongAsTheStepMakesIt) {
     for (const Generator& g : generators()) {
-        const std::string what = g.program + " " + g.generator;
-        const size_t cycle = static_cast<size_t>(wrapCall(g.consts->advance, 0));
+        const std::string what =
+            g.program + " " + g.generator + " (its motion's record, src/motion/gait_tables.cpp)";
+        const size_t cycle = static_cast<size_t>(cycleOf(g.motion));
         const Csv one = gaitCsv({g.program, g.generator});
         ASSERT_EQ(one.rows.size(), cycle) << what;
-        EXPECT_GT(one.rows.back()[kPhase], 80) << what;
+        for (size_t i = 0; i < cycle; ++i) {
+            const double phase = one.rows[i][kPhase];
+            EXPECT_EQ(phase < 0 || phase > 80, i + 1 == cycle) << what << ", press " << i + 1;
+        }
         const Outcome count = gait({g.program, g.generator, "--cycle"});
         EXPECT_EQ(count.status, 0) << what;
         EXPECT_EQ(count.out, std::to_string(cycle) + "\n") << what;
+    }
+}
+
+// --list names every motion a key of the program presses, with that key, as the tools that list
+// the motions read them (the glTF animations, the Blender check).
+TEST(GaitTool, ListsTheMotionsOfTheProgramsKeys) {
+    for (const Program* p : kPrograms) {
+        std::string want;
+        for (const KeyedMotion& k : motionsOf(*p))
+            want += std::string(k.motion.name) + " " + keyName(k.key) + "\n";
+        const Outcome r = gait({p->name, "--list"});
+        EXPECT_EQ(r.status, 0) << p->name;
+        EXPECT_EQ(r.out, want) << p->name;
     }
 }
 
@@ -210,17 +223,18 @@ TEST(GaitTool, RefusesBadArgumentsWithStatusTwo) {
     const Case cases[] = {
         {{"kendo_poser", "run"}, "kendo_poser has no run, only walk"},
         {{"kendo_poser", "strike"}, "kendo_poser has no strike, only walk"},
-        {{"kendo_scene", "jump"}, "unknown generator jump"},
+        {{"kendo_scene", "jump"}, "unknown motion jump; kendo_scene has walk, run and strike"},
         {{"kendo_garden", "walk"}, "unknown program kendo_garden"},
         {{"kendo_scene", "walk", "--speed", "2"}, "unknown option --speed"},
         {{"kendo_scene", "walk", "extra"}, "unexpected argument extra"},
-        {{"kendo_scene"}, "expected PROGRAM and GENERATOR"},
-        {{}, "expected PROGRAM and GENERATOR"},
+        {{"kendo_scene"}, "expected PROGRAM and MOTION"},
+        {{}, "expected PROGRAM and MOTION"},
+        {{"kendo_scene", "walk", "--list"}, "--list takes a program and nothing else"},
         {{"kendo_scene", "walk", "--phase"}, "--phase needs a value"},
         {{"kendo_scene", "walk", "--phase", "ten"}, "--phase needs a number"},
         {{"kendo_scene", "walk", "--phase", "80.5"}, "within 0 to 80"},
         {{"kendo_scene", "walk", "--phase", "-1"}, "within 0 to 80"},
-        {{"kendo_poser", "walk", "--phase", "2.5"}, "phase is an integer"},
+        {{"kendo_poser", "walk", "--phase", "2.5"}, "kendo_poser's phase is an integer"},
         {{"kendo_scene", "walk", "--calls", "0"}, "--calls must be"},
         {{"kendo_scene", "walk", "--calls", "1.5"}, "--calls must be"},
     };

@@ -1,5 +1,5 @@
 // The gait machinery on its own: joint curves, sword lift and the relations between generators.
-#include "gait.h"
+#include "press.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST(GaitPose, SecondLegSwingsOppositeWhileTheEasedPhaseIsInTheCycle) {
 // At every phase kendo_plain strikes as kendo_scene does, each upper arm raised by the difference
 // of the two strikes' lifts; how fast each strike goes is its own.
 TEST(GaitPose, PlainStrikeIsTheSceneStrikeWithItsOwnLifts) {
-    const GaitConst &sceneStrike = *kSceneGaits.strike, &plainStrike = *kPlainGaits.strike;
+    const GaitConst &sceneStrike = *kSceneMotions.strike->gait,
+                    &plainStrike = *kPlainMotions.strike->gait;
     for (float phase : sweep()) {
         SCOPED_TRACE(testing::Message() << "phase " << phase);
         const GaitPose scene = gaitPose(sceneStrike, phase);

@@ -8,7 +8,7 @@
 struct Generator {
     const char* name;
     void (*step)();
-    const GaitConst* consts; // the program's own
+    const Motion* motion; // the program's own: its generator and its step
     const std::vector<PoseRow>* rows;
     const GaitConst* rowsOf; // the constants the rows were worked out for; the program's raise
                              // each upper arm by the difference of their lifts

@@ -69,16 +69,16 @@ class Generators : public testing::TestWithParam<Generator> {};
 
 TEST_P(Generators, MatchesTheExpectedPosesToFourDecimals) {
     const Generator& g = GetParam();
-    const double derShift = g.consts->derLift - g.rowsOf->derLift;
-    const double izqShift = g.consts->izqLift - g.rowsOf->izqLift;
+    const double derShift = g.motion->gait->derLift - g.rowsOf->derLift;
+    const double izqShift = g.motion->gait->izqLift - g.rowsOf->izqLift;
     for (const PoseRow& row : *g.rows) {
         SCOPED_TRACE(testing::Message() << "phase " << row.phase);
-        espad_int = static_cast<float>(row.phase - g.consts->advance);
+        espad_int = static_cast<float>(row.phase - g.motion->step);
         fillPose(kNaN);
         g.step();
         EXPECT_NEAR(espad_int, phaseAfter(row), 1e-5);
 
-        const GaitPose q = gaitPose(*g.consts, static_cast<float>(row.phase));
+        const GaitPose q = gaitPose(*g.motion->gait, static_cast<float>(row.phase));
         EXPECT_NEAR(q.e, row.e, kTol);
         if (!std::isnan(row.L)) {
             EXPECT_NEAR(q.L, row.L, kTol);
@@ -96,7 +96,7 @@ TEST_P(Generators, MatchesTheExpectedPosesToFourDecimals) {
 TEST_P(Generators, EveryCallRewritesTheWholePose) {
     const Generator& g = GetParam();
     espad_int = 0;
-    for (int n = 1; n <= wrapCall(g.consts->advance, 0) + 1; ++n) {
+    for (int n = 1; n <= wrapCall(g.motion->step, 0) + 1; ++n) {
         fillPose(kNaN);
         g.step();
         for (float v : poseState())
@@ -109,9 +109,9 @@ TEST_P(Generators, EveryCallRewritesTheWholePose) {
 TEST_P(Generators, WrapsAtTheCallItsAdvanceCarriesPast80) {
     const Generator& g = GetParam();
     const double start = kProgram.start->phase;
-    EXPECT_EQ(callsToWrap(g, 0), wrapCall(g.consts->advance, 0));
-    EXPECT_EQ(callsToWrap(g, static_cast<float>(start)), wrapCall(g.consts->advance, start));
-    EXPECT_EQ(cycleCalls(*g.consts, false), wrapCall(g.consts->advance, 0));
+    EXPECT_EQ(callsToWrap(g, 0), wrapCall(g.motion->step, 0));
+    EXPECT_EQ(callsToWrap(g, static_cast<float>(start)), wrapCall(g.motion->step, start));
+    EXPECT_EQ(cycleCalls(*g.motion), wrapCall(g.motion->step, 0));
 }
 
 TEST_P(Generators, CallAfterTheWrapRepeatsTheFirstCall) {
@@ -120,7 +120,7 @@ TEST_P(Generators, CallAfterTheWrapRepeatsTheFirstCall) {
     g.step();
     const float firstPhase = espad_int;
     const std::vector<float> first = poseState();
-    for (int n = 2; n <= wrapCall(g.consts->advance, 0); ++n)
+    for (int n = 2; n <= wrapCall(g.motion->step, 0); ++n)
         g.step();
     ASSERT_EQ(espad_int, 0);
     g.step();
@@ -130,14 +130,15 @@ TEST_P(Generators, CallAfterTheWrapRepeatsTheFirstCall) {
 
 TEST_P(Generators, PhaseOnEightyIsKeptAndWrapsOnTheNextCall) {
     const Generator& g = GetParam();
-    espad_int = static_cast<float>(80 - g.consts->advance);
+    espad_int = static_cast<float>(80 - g.motion->step);
     g.step();
     ASSERT_EQ(espad_int, 80.0f);
-    EXPECT_EQ(poseState(), poseOf(gaitPose(*g.consts, 80)));
+    EXPECT_EQ(poseState(), poseOf(gaitPose(*g.motion->gait, 80)));
 
     g.step();
     EXPECT_EQ(espad_int, 0);
-    EXPECT_EQ(poseState(), poseOf(gaitPose(*g.consts, static_cast<float>(80 + g.consts->advance))));
+    EXPECT_EQ(poseState(),
+              poseOf(gaitPose(*g.motion->gait, static_cast<float>(80 + g.motion->step))));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Generators, testing::ValuesIn(buildGenerators()),
@@ -146,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(, Generators, testing::ValuesIn(buildGenerators()),
                          });
 
 TEST(SharedPhase, RunContinuesWhereTheWalkStopped) {
-    const double walk = generatorNamed("espad").consts->advance;
-    const double run = generatorNamed("espad2").consts->advance;
+    const double walk = generatorNamed("espad").motion->step;
+    const double run = generatorNamed("espad2").motion->step;
     espad_int = 68.7f;
     espad();
     ASSERT_NEAR(espad_int, 68.7 + walk, 1e-5);
     espad2();
     EXPECT_NEAR(espad_int, 68.7 + walk + run, 1e-5);
-    EXPECT_EQ(poseState(), poseOf(gaitPose(*generatorNamed("espad2").consts, espad_int)));
+    EXPECT_EQ(poseState(), poseOf(gaitPose(*generatorNamed("espad2").motion->gait, espad_int)));
 }
 
 } // namespace

@@ -6,7 +6,7 @@ const Program& kProgram = kPlain;
 
 std::vector<Generator> buildGenerators() {
     const double u = kUnlisted;
-    const ProgramGaits& g = *kPlain.gaits;
+    const ProgramMotions& g = *kPlain.motions;
     return {
         {"espad", espad, g.walk, &kWalkRows, &kWalk, {u, 1.05, 0, -0.67}, {u, 1.25, 0, 0.6}},
         {"espad2", espad2, g.run, &kPlainRunRows, &kPlainRun, {u, u, 0, 0}, {u, u, 0, 0}},

@@ -36,13 +36,13 @@ std::vector<float> legs() {
 TEST(PoserWalk, MatchesTheExpectedPosesAndLeavesTheArms) {
     for (const PoseRow& row : kPoserWalkRows) {
         SCOPED_TRACE(testing::Message() << "phase " << row.phase);
-        espad_int = static_cast<int>(row.phase - kPoserGaits.walk->advance);
+        espad_int = static_cast<int>(row.phase - kPoserMotions.walk->step);
         for (float& p : piernas)
             p = kNaN;
         setArms();
         espad();
         EXPECT_EQ(espad_int, phaseAfter(row));
-        EXPECT_NEAR(gaitPose(*kPoserGaits.walk, row.phase).e, row.e, kTol);
+        EXPECT_NEAR(gaitPose(*kPoserMotions.walk->gait, row.phase).e, row.e, kTol);
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(piernas[i], row.piernas[i], kTol) << "piernas[" << i << "]";
         expectArmsUntouched();
@@ -51,9 +51,9 @@ TEST(PoserWalk, MatchesTheExpectedPosesAndLeavesTheArms) {
 
 // Every phase up to 80 is kept, the call past it wraps; every call rewrites all four leg slots.
 TEST(PoserWalk, OneCycleFromZeroWrapsOnceAndStartsAgain) {
-    const int advance = static_cast<int>(kPoserGaits.walk->advance);
+    const int advance = static_cast<int>(kPoserMotions.walk->step);
     const int cycle = wrapCall(advance, 0);
-    EXPECT_EQ(cycleCalls(*kPoserGaits.walk, true), cycle);
+    EXPECT_EQ(cycleCalls(*kPoserMotions.walk), cycle);
     espad_int = 0;
     setArms();
     std::vector<float> first;

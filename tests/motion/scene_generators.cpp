@@ -6,7 +6,7 @@ const Program& kProgram = kScene;
 
 std::vector<Generator> buildGenerators() {
     const double u = kUnlisted;
-    const ProgramGaits& g = *kScene.gaits;
+    const ProgramMotions& g = *kScene.motions;
     return {
         {"espad", espad, g.walk, &kWalkRows, &kWalk, {u, 1.05, 0, -0.67}, {u, 1.25, 0, 0.6}},
         {"espad2", espad2, g.run, &kRunRows, &kRun, {u, u, 0, 0}, {u, u, 0, 0}},

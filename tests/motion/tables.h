@@ -70,9 +70,10 @@ inline double phaseAfter(const PoseRow& row) {
     return row.phase > 80 ? 0 : row.phase;
 }
 
-// The call that wraps the phase when the generator steps from `from` by `advance` a call: the
-// first that carries it past 80. Exact where no multiple of the advance lies within rounding of
-// 80 - from.
-inline int wrapCall(double advance, double from) {
-    return static_cast<int>(std::floor((80 - from) / advance)) + 1;
+// The call that wraps the phase when a motion steps it from `from` by `step` a call, forward
+// (direction 1) or backward (-1): the first that carries it out of 0 to 80. Exact where no
+// multiple of the step lies within rounding of the room left.
+inline int wrapCall(double step, double from, int direction = 1) {
+    const double room = direction > 0 ? 80 - from : from;
+    return static_cast<int>(std::floor(room / step)) + 1;
 }

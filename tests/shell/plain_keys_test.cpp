@@ -45,17 +45,15 @@ TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
 }
 
 TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
-    const unsigned char keys[] = {' ', 'n', 'h', 'j'};
-    const ProgramGaits& g = *kPlain.gaits;
+    // Each from the start: the phase its motion's step further, the figure its distance along
+    // +z, but for the space bar's walk on the spot (the motions' records, gait_tables.cpp).
     const double start = kPlain.start->phase;
-    const float phase[] = {float(start + g.walk->advance), float(start + g.walk->advance),
-                           float(start + g.run->advance), float(start + g.strike->advance)};
-    const float moved[] = {0, 0.045f, 0.15f, 0.12f};
-    for (int i = 0; i < 4; ++i) {
+    for (unsigned char key : {' ', 'n', 'h', 'j'}) {
+        const KeyRow& k = *findKey(kPlainKeys, key);
         startPlain();
-        especial(keys[i], 0, 0);
-        EXPECT_FLOAT_EQ(espad_int, phase[i]) << keys[i];
-        EXPECT_FLOAT_EQ(SZ, moved[i]) << keys[i];
+        especial(key, 0, 0);
+        EXPECT_FLOAT_EQ(espad_int, float(start + k.motion->step)) << key;
+        EXPECT_FLOAT_EQ(SZ, k.action == Action::Move ? float(k.motion->distance) : 0) << key;
     }
 }
 

@@ -61,24 +61,24 @@ TEST(PoserKeys, RaisingOnlyAndTheArmKeepsItThroughTheWalk) {
     for (int i = 0; i < 30; ++i)
         especial(' ', 0, 0);
     EXPECT_NEAR(der[y.slot.index], raised, 1e-5);
-    EXPECT_EQ(espad_int, kPoser.start->phase + 30 * kPoser.gaits->walk->advance);
+    EXPECT_EQ(espad_int, kPoser.start->phase + 30 * kPoser.motions->walk->step);
 }
 
 // The space bar's walk sets the whole leg pose from the phase alone and leaves the arms; one
 // cycle of it brings the phase back to 0.
 TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterOneCycle) {
-    const GaitConst& walk = *kPoser.gaits->walk;
+    const Motion& walk = *kPoser.motions->walk;
     startPoser();
     for (int i = 0; i < 3; ++i)
         especial('h', 0, 0);
     especial(' ', 0, 0);
-    const int phase = static_cast<int>(kPoser.start->phase + walk.advance);
+    const int phase = static_cast<int>(kPoser.start->phase + walk.step);
     EXPECT_EQ(espad_int, phase);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(piernas[i], gaitPose(walk, phase).piernas[i]) << i;
+        EXPECT_EQ(piernas[i], gaitPose(*walk.gait, phase).piernas[i]) << i;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(der[i], kPoser.startPose->der[i]) << i;
-    for (int i = 1; i < wrapCall(walk.advance, kPoser.start->phase); ++i)
+    for (int i = 1; i < wrapCall(walk.step, kPoser.start->phase); ++i)
         especial(' ', 0, 0);
     EXPECT_EQ(espad_int, 0);
 }

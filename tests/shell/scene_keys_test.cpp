@@ -30,9 +30,13 @@ struct KeyCase {
 };
 
 TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
-    const ProgramGaits& g = *kScene.gaits;
-    const float walk = float(g.walk->advance), run = float(g.run->advance);
-    const float strike = float(g.strike->advance);
+    // A motion key moves the figure its motion's distance along +z (the heading at start) and
+    // steps the phase by the motion's step: the motions' records, src/motion/gait_tables.cpp.
+    const auto moved = [](unsigned char key) {
+        const Motion& m = *findKey(kSceneKeys, key)->motion;
+        return State{0, 0, 0, 0, float(m.distance), float(m.step), 0};
+    };
+    const float walk = float(findKey(kSceneKeys, ' ')->motion->step);
     const KeyCase cases[] = {
         {'x', {-0.2f, 0, 0, 0, 0, 0, 0}},
         {'z', {0.2f, 0, 0, 0, 0, 0, 0}},
@@ -41,9 +45,9 @@ TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
         {'b', {0, 0, 0.15f, 0, 0, 0, 0}},
         {'m', {0, 0, -0.15f, 0, 0, 0, 0}},
         {' ', {0, 0, 0, 0, 0, walk, 0}},
-        {'n', {0, 0, 0, 0, 0.045f, walk, 0}},
-        {'h', {0, 0, 0, 0, 0.15f, run, 0}},
-        {'j', {0, 0, 0, 0, 0.12f, strike, 0}},
+        {'n', moved('n')},
+        {'h', moved('h')},
+        {'j', moved('j')},
         {'l', {0, 0, 0, 0, 0, 0, 2}},
         {'N', {}},
         {'X', {}},

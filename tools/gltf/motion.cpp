@@ -1,44 +1,27 @@
-// The motions' keys, and stepping a generator press by press, as the programs' keys do.
+// The motions' keys, and pressing them one by one as the programs' keys do (press.h).
 #include "motion.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace gltf_tool {
 
 namespace {
 
-// What a generator step writes: every record and the bob, or (a whole-number phase) the legs.
-void store(FigurePose& f, const GaitPose& q, bool legsOnly) {
-    std::copy(q.piernas, q.piernas + 4, f.legs);
-    if (legsOnly) return;
-    std::copy(q.der, q.der + 4, f.right);
-    std::copy(q.izq, q.izq + 4, f.left);
-    f.bob = q.svy;
+// The program's state before a press, and the figure's pose after it.
+FigureState stateOf(const FigurePose& f, float phase) {
+    FigureState s{phase, f.x, f.z, f.heading, f.bob, {}, phase};
+    std::copy(f.legs, f.legs + 4, s.pose.piernas);
+    std::copy(f.right, f.right + 4, s.pose.der);
+    std::copy(f.left, f.left + 4, s.pose.izq);
+    return s;
 }
 
-// One press: the move along the heading, x then z, each in double stored as a float; then the
-// step. Returns true when the step wrapped the phase.
-template <class Phase> bool press(FigurePose& f, Phase& phase, const Motion& m, bool legsOnly) {
-    f.x = static_cast<float>(f.x + std::sin(static_cast<double>(f.heading)) * m.forward);
-    f.z = static_cast<float>(f.z + std::cos(static_cast<double>(f.heading)) * m.forward);
-    phase = advancePhase(phase, *m.gait);
-    store(f, gaitPose(*m.gait, phase), legsOnly);
-    wrapPhase(phase);
-    return phase == 0;
-}
-
-template <class Phase> std::vector<FigurePose> run(FigurePose f, const Motion& m, bool legsOnly) {
-    std::vector<FigurePose> out;
-    Phase phase = 0;
-    bool wrapped = false;
-    while (!wrapped) {
-        wrapped = press(f, phase, m, legsOnly);
-        out.push_back(f);
-    }
-    press(f, phase, m, legsOnly); // the first press of the next cycle
-    out.push_back(f);
-    return out;
+FigurePose poseOf(const FigureState& s, FigurePose f) {
+    std::copy(s.pose.piernas, s.pose.piernas + 4, f.legs);
+    std::copy(s.pose.der, s.pose.der + 4, f.right);
+    std::copy(s.pose.izq, s.pose.izq + 4, f.left);
+    f.x = s.x, f.z = s.z, f.heading = s.heading, f.bob = s.bob;
+    return f;
 }
 
 } // namespace
@@ -50,16 +33,8 @@ FigurePose startPose(const Program& p) {
         std::copy(p.startPose->der, p.startPose->der + 4, f.right);
         std::copy(p.startPose->izq, p.startPose->izq + 4, f.left);
     }
-    if (p.first == FirstFrame::AfterAWalkStep) {
-        const Motion spot = {"walk", p.gaits->walk, ' ', 0};
-        if (p.gaits->wholePhase) {
-            int phase = static_cast<int>(p.start->phase);
-            press(f, phase, spot, true);
-        } else {
-            float phase = p.start->phase;
-            press(f, phase, spot, false);
-        }
-    }
+    if (p.first == FirstFrame::AfterAWalkStep)
+        f = poseOf(press(stateOf(f, p.start->phase), onTheSpot(*p.motions->walk)), f);
     return f;
 }
 
@@ -68,35 +43,21 @@ std::vector<FigurePose> cycle(const Program& p, const Motion& m) {
     FigurePose f{};
     std::copy(from.right, from.right + 4, f.right);
     std::copy(from.left, from.left + 4, f.left);
-    return p.gaits->wholePhase ? run<int>(f, m, true) : run<float>(f, m, false);
+    FigureState s = stateOf(f, cycleStart(m.pressed));
+    std::vector<FigurePose> out;
+    for (int n = 0; n <= cycleCalls(m.pressed); ++n) { // a cycle, and the next cycle's first
+        const FigureState shown = press(s, m.pressed);
+        out.push_back(poseOf(shown, f));
+        s = settle(shown, s, m.pressed);
+    }
+    return out;
 }
-
-namespace {
-
-const KeyRow* rowOf(const KeyMap& map, Action action) {
-    for (std::size_t i = 0; i < map.count; ++i)
-        if (map.rows[i].action == action) return &map.rows[i];
-    return nullptr;
-}
-
-} // namespace
 
 std::vector<Motion> motions(const Program& p) {
     std::vector<Motion> out;
-    const KeyRow* walk = rowOf(*p.keys, Action::Walk);
-    if (!walk) walk = rowOf(*p.keys, Action::Step);
-    const struct {
-        const char* name;
-        const GaitConst* gait;
-        const KeyRow* row;
-    } all[] = {{"walk", p.gaits->walk, walk},
-               {"run", p.gaits->run, rowOf(*p.keys, Action::Run)},
-               {"strike", p.gaits->strike, rowOf(*p.keys, Action::Strike)}};
-    for (const auto& m : all) {
-        if (!m.gait || !m.row) continue;
-        const bool moves = m.row->action != Action::Step;
-        out.push_back({m.name, m.gait, m.row->key, moves ? m.row->amount : 0});
-    }
+    for (const KeyedMotion& k : motionsOf(p))
+        out.push_back({k.motion.name, k.motion, k.key,
+                       static_cast<int>(k.motion.direction) * k.motion.distance});
     return out;
 }
 

@@ -10,15 +10,14 @@
 namespace gltf_tool {
 
 // One motion: a key that moves the figure `forward` along his heading (or not at all), then takes
-// one step of a generator.
+// one step of a generator; `pressed` is its record as the key presses it (press.h).
 struct Motion {
-    std::string name; // walk, run or strike
-    const GaitConst* gait;
+    std::string name; // walk, run, strike, ...
+    ::Motion pressed;
     unsigned char key;
     double forward;
 };
-// The program's motions in the order walk, run, strike: the walk is the key that walks a step
-// forward where the program has one, else the step on the spot.
+// The program's motions as its records list them (motionsOf, programs.h).
 std::vector<Motion> motions(const Program& p);
 
 // The pose records and the placement's inputs: position and heading (radians), bob.
@@ -30,9 +29,10 @@ struct FigurePose {
 // The pose of the program's first frame, at the origin facing +z.
 FigurePose startPose(const Program& p);
 
-// From phase 0 at the origin facing +z, with the arms as the program starts when the motion
-// leaves them alone: the pose after each press of m.key up to and including the press that wraps
-// the phase back to 0, then the pose after the press after it (the first of the next cycle).
+// From the start of a cycle (cycleStart) at the origin facing +z, with the arms as the program
+// starts when the motion leaves them alone: the pose after each press of m.key up to and
+// including the press that wraps the phase, then the pose after the press after it (the first of
+// the next cycle).
 std::vector<FigurePose> cycle(const Program& p, const Motion& m);
 
 } // namespace gltf_tool

@@ -94,28 +94,28 @@ ensure_web() {
 }
 
 # Installs the packages locked in DIR/package-lock.json into TARGET/node_modules with npm (again
-# whenever the lock changes): npm's own output goes to a log, the console gets one line, with how
-# many packages and how many MB. `npm_packages DIR TARGET WHAT`.
+# whenever the lock changes), with npm's own output in TARGET/npm.log: the console gets one line
+# when it is done, with how many packages and how many MB (and, for a slow download, a line of
+# progress every 15 s before it). `npm_packages DIR TARGET WHAT`.
 npm_packages() {
-  local from=$1 to=$2 what=$3 log start count mb
+  local from=$1 to=$2 what=$3 log count mb start
   if cmp -s "$from/package-lock.json" "$to/package-lock.json" && [ -d "$to/node_modules" ]; then
     return 0
   fi
   mkdir -p "$to"
-  log=$(mktemp "${TMPDIR:-/tmp}/orvante-npm-XXXXXX.log")
+  log=$to/npm.log
   cp "$from/package.json" "$from/package-lock.json" "$to/"
   count=$(grep -c '"node_modules/' "$from/package-lock.json" || true)
-  printf 'Installing %s, %s npm packages (log: %s) ...' "$what" "$count" "$log"
   start=$SECONDS
-  if (cd "$to" && npm ci --no-audit --no-fund --no-progress --loglevel=error) >"$log" 2>&1; then
+  if run_logged "$log" "npm, $what" -- bash -c \
+    "cd '$to' && npm ci --no-audit --no-fund --no-progress --loglevel=http"; then
     mb=$(du -sk "$to/node_modules" | awk '{ printf($1 < 10240 ? "%.1f" : "%.0f", $1 / 1024) }')
-    echo " ${mb} MB in $((SECONDS - start)) s"
+    echo "Installed $what: $count npm packages, $mb MB, in $((SECONDS - start)) s (log: $log)"
     return 0
   fi
   rm -f "$to/package-lock.json" # not installed: the next run tries again
-  echo
   echo "npm could not install $what; the end of $log:" >&2
-  tail -n 15 "$log" >&2
+  grep -v '^npm http' "$log" | tail -n 15 | cut -c1-100 >&2
   exit 1
 }
 

@@ -129,7 +129,8 @@ function redirect(req, res, encodeurl) {
 const same = (a, b) => a.ino === b.ino && a.dev === b.dev && a.size === b.size &&
   a.mtimeMs === b.mtimeMs && a.ctimeMs === b.ctimeMs;
 
-// Answers with the opened file through send, which reads it through its descriptor's own path.
+// Answers with the opened file through send, which reads it through its descriptor's own path;
+// resolves once the descriptor is closed.
 // Before the body's last bytes go out (and before its end), the file is checked against what send
 // found and promised in the headers: every byte read, and the file unchanged since. Otherwise the
 // connection is cut before the end of the answer (fewer bytes than its length, or no last chunk
@@ -164,9 +165,10 @@ function sendOpened(req, res, file, lib, done) {
   };
 
   // The descriptor stays open until the response is over and send needs its path no more.
-  let over = false, inUse = true, streamed = false;
+  let over = false, inUse = true, streamed = false, closed;
+  const released = new Promise((resolve) => (closed = resolve));
   const release = () => {
-    if (over && !inUse) fd.close().catch(() => {});
+    if (over && !inUse) fd.close().catch(() => {}).then(closed);
   };
   const free = () => {
     inUse = false;
@@ -194,32 +196,34 @@ function sendOpened(req, res, file, lib, done) {
     else done(err);
   });
   answer.pipe(res);
+  return released;
 }
 
-// Each connection's requests are answered one at a time, in order, as HTTP/1.1 wants them; while
-// more than kWaiting wait, the connection is read no further (node has then parsed one read of
-// them at most), so that a client that pipelines thousands holds one file and little memory.
+// Each connection's requests are answered one at a time, in order, as HTTP/1.1 wants them: the
+// next is begun once the answer before is over and its file closed. While more than kWaiting
+// wait, the connection is read no further (node has then parsed one read of them at most), so
+// that a client that pipelines thousands holds one file and little memory. `handle` resolves
+// once it holds no file.
 function oneAtATime(handle) {
   const lines = new WeakMap();
   const next = (line, socket) => {
-    if (socket.destroyed) line.waiting.length = 0; // answers that no one can get any more
+    // No answer reaches a connection that is closed or ending.
+    if (socket.destroyed || !socket.writable) line.waiting.length = 0;
     if (line.busy || line.waiting.length === 0) return;
     const [req, res] = line.waiting.shift();
     line.busy = true;
-    let done = false;
-    const answered = () => {
-      if (done) return;
-      done = true;
+    const over = new Promise((resolve) => {
+      res.once('finish', resolve);
+      res.once('close', resolve);
+    });
+    Promise.all([over, handle(req, res).catch(() => {})]).then(() => {
       line.busy = false;
       if (line.paused && line.waiting.length <= kWaiting / 2) {
         line.paused = false;
         socket.resume();
       }
       next(line, socket);
-    };
-    res.once('finish', answered);
-    res.once('close', answered);
-    handle(req, res);
+    });
   };
   return (req, res) => {
     const socket = req.socket;
@@ -275,14 +279,12 @@ function handler(top) {
       const found = await locate(await fs.promises.realpath(top), pathname);
       if (found.status) return done({status: found.status});
       if (found.redirect) return redirect(req, res, lib.encodeurl);
-      if (res.destroyed) return found.fd.close();
-      compress(req, res, (err) => {
-        if (err) {
-          found.fd.close();
-          return done(err);
-        }
-        sendOpened(req, res, found, lib, done);
-      });
+      if (res.destroyed) return await found.fd.close();
+      await new Promise((resolve) => compress(req, res, (err) => {
+        if (!err) return resolve(sendOpened(req, res, found, lib, done));
+        done(err);
+        resolve(found.fd.close());
+      }));
     } catch (err) {
       done(err);
     }

@@ -299,7 +299,8 @@ export async function siteProblem(top, {needIndex = false} = {}) {
   try {
     stat = await fs.promises.stat(top);
   } catch (err) {
-    return err.code === 'ENOENT' ? 'it does not exist' : `it cannot be read: ${err.message}`;
+    return err.code === 'ENOENT' ? 'it does not exist'
+      : err.code === 'EACCES' ? 'this user cannot reach it' : `it cannot be read: ${err.message}`;
   }
   if (!stat.isDirectory()) return 'it is not a folder';
   try {

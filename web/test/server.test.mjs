@@ -51,8 +51,8 @@ const types = {
   '.glb': 'model/gltf-binary', '.gltf': 'model/gltf+json', '.txt': 'text/plain; charset=utf-8',
 };
 
-function makeSite() {
-  const top = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-serve-'));
+function makeSite(parent = os.tmpdir()) {
+  const top = fs.mkdtempSync(path.join(parent, 'kendo-serve-'));
   const site = path.join(top, 'site');
   for (const [name, content] of Object.entries(siteFiles)) {
     fs.mkdirSync(path.dirname(path.join(site, name)), {recursive: true});
@@ -392,13 +392,26 @@ describe('the server under hostile requests', () => {
 // The server as `node web/serve.mjs SITE 0` in a process of its own (as nobody, with `nobody`,
 // when this test runs as root): the process, its port, and what it has said on its console.
 const serveJs = path.join(root, 'web', 'serve.mjs');
-const asNobody = () => (process.getuid() === 0
-  ? ['setpriv', ['--reuid=nobody', '--regid=nogroup', '--clear-groups', process.execPath]]
-  : [process.execPath, []]);
+// The command that runs the server as nobody, for whom mode 000 means what it says (root reads
+// anything): a copy of the server and its libraries in a folder of /tmp, which any user reaches
+// whatever the checkout's folders and the tests' own temporary folder let others do.
+let serverCopy = null;
+function asNobody() {
+  if (process.getuid() !== 0) return [process.execPath, [serveJs]];
+  if (!serverCopy) {
+    serverCopy = fs.mkdtempSync('/tmp/kendo-server-');
+    fs.chmodSync(serverCopy, 0o755);
+    fs.cpSync(serveJs, path.join(serverCopy, 'web', 'serve.mjs'));
+    const libraries = path.join('build-web', 'server', 'node_modules');
+    fs.cpSync(path.join(root, libraries), path.join(serverCopy, libraries), {recursive: true});
+  }
+  return ['setpriv', ['--reuid=nobody', '--regid=nogroup', '--clear-groups', process.execPath,
+                      path.join(serverCopy, 'web', 'serve.mjs')]];
+}
 
 function startServer(site, {nobody = false} = {}) {
-  const [command, first] = nobody ? asNobody() : [process.execPath, []];
-  const child = spawn(command, [...first, serveJs, site, '0'], {stdio: ['ignore', 'pipe', 'pipe']});
+  const [command, first] = nobody ? asNobody() : [process.execPath, [serveJs]];
+  const child = spawn(command, [...first, site, '0'], {stdio: ['ignore', 'pipe', 'pipe']});
   const said = {out: '', err: ''};
   child.stderr.on('data', (d) => (said.err += d));
   return new Promise((resolve, reject) => {
@@ -756,10 +769,17 @@ describe('the command lines that start it', () => {
   };
   let fixture;
   before(() => {
-    fixture = makeSite();
-    fs.chmodSync(fixture.top, 0o755); // for the server run as another user
+    fixture = makeSite('/tmp'); // where the server run as another user reaches it
+    fs.chmodSync(fixture.top, 0o755);
   });
-  after(() => fs.rmSync(fixture.top, {recursive: true, force: true}));
+  after(() => {
+    // The folders closed to the server are opened again for a user that is not root to remove.
+    for (const dir of ['locked', 'sealed', 'some-locked/closed']) {
+      if (fs.existsSync(path.join(fixture.top, dir))) fs.chmodSync(path.join(fixture.top, dir), 0o755);
+    }
+    fs.rmSync(fixture.top, {recursive: true, force: true});
+    if (serverCopy) fs.rmSync(serverCopy, {recursive: true, force: true});
+  });
 
   test('./run.sh web refuses a bad port or extra words before it builds anything', async () => {
     for (const args of [['99999'], ['0'], ['65536'], ['-1'], ['80x'], [''], ['8080', 'extra'],
@@ -811,11 +831,11 @@ describe('the command lines that start it', () => {
       [folder('no-index', {'page.html': ['<p>x', 0o644]}), 'it has no index.html'],
       [folder('locked-index', {'index.html': ['<p>x', 0o000]}), 'this user cannot read its index.html'],
       [path.join(fixture.top, 'none'), 'it does not exist'],
+      [path.join(folder('sealed', {}, 0o000), 'site'), 'this user cannot reach it'],
     ];
-    // As another user, for whom mode 000 means what it says (root reads anything).
     const [command, first] = asNobody();
     for (const [site, why] of cases) {
-      const r = await usage(command, [...first, serveJs, site, '0'], 5);
+      const r = await usage(command, [...first, site, '0'], 5);
       assert.deepEqual([r.code, r.stdout, r.stderr],
                        [1, '', `web/serve.mjs: cannot serve ${site}: ${why}\n`], site);
     }

@@ -61,6 +61,8 @@ void especial(unsigned char key, int, int) {
 }
 
 int runProgram(int argc, char** argv) {
+    startShared(*kPlain.start);
+    startPlaced(*kPlain.start);
     guardConsole();
     printBanner(*kPlain.banner);
     storePose(*kPlain.startPose);

@@ -48,6 +48,8 @@ void especial(unsigned char key, int, int) {
 }
 
 int runProgram(int argc, char** argv) {
+    startShared(*kPoser.start);
+    startPoser(*kPoser.start);
     guardConsole();
     printBanner(*kPoser.banner);
     storePose(*kPoser.startPose);

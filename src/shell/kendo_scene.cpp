@@ -67,6 +67,9 @@ void especial(unsigned char key, int, int) {
 }
 
 int runProgram(int argc, char** argv) {
+    startShared(*kScene.start);
+    startPlaced(*kScene.start);
+    startScene(*kScene.start);
     guardConsole();
     printBanner(*kScene.banner);
     openWindow(&argc, argv);

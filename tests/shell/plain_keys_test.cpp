@@ -1,8 +1,8 @@
 // kendo_plain's keys: the placed figure keys, "w" for outlines, and no bounds.
 #include "glrec.h"
+#include "in_process.h"
 #include "keys.h"
 #include "placed.h"
-#include "plain_start.h"
 #include "program.h"
 #include "programs.h"
 #include "steps.h"
@@ -16,7 +16,7 @@ namespace {
 
 // What the program's own main leaves before the first key: the standing pose, no step taken.
 TEST(PlainKeys, MainStartsInTheStandingPoseWithNoStepTaken) {
-    startPlain();
+    program::runMain();
     const Pose p = program::pose();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(p.piernas[i], kStandingPose.piernas[i]) << i;
@@ -29,7 +29,7 @@ TEST(PlainKeys, MainStartsInTheStandingPoseWithNoStepTaken) {
 }
 
 TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
-    startPlain();
+    program::runMain();
     const unsigned char keys[] = {'w', 'w', 'y', 'u', 'l', 'N'};
     const int wirefAfter[] = {-1, 1, 1, 1, 1, 1};
     for (int i = 0; i < 6; ++i) {
@@ -50,7 +50,7 @@ TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
     const double start = kPlain.start->phase;
     for (unsigned char key : {' ', 'n', 'h', 'j'}) {
         const KeyRow& k = *findKey(kPlainKeys, key);
-        startPlain();
+        program::runMain();
         especial(key, 0, 0);
         EXPECT_FLOAT_EQ(espad_int, float(start + k.motion->step)) << key;
         EXPECT_FLOAT_EQ(SZ, k.action == Action::Move ? float(k.motion->distance) : 0) << key;
@@ -58,7 +58,7 @@ TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
 }
 
 TEST(PlainKeys, NothingStopsTheFigureAtTheWalls) {
-    startPlain();
+    program::runMain();
     int presses = 0;
     while (SZ <= 8 && presses < 1000) {
         especial('n', 0, 0);
@@ -69,6 +69,13 @@ TEST(PlainKeys, NothingStopsTheFigureAtTheWalls) {
     for (int i = 0; i < 50; ++i)
         especial('n', 0, 0);
     EXPECT_GT(SZ, 10);
+}
+
+// Whatever the keys left, the program started again draws its first frame as it did at first.
+TEST(PlainKeys, AStartAfterEveryKeyIsTheFirstStart) {
+    EXPECT_TRUE(program::startsAfresh(kPlainKeys))
+        << "a global the keys change is not put back by the start-up from the start record (the "
+           "start functions of src/state/start.h, called first in the entry file's runProgram)";
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // kendo_scene's keys, the camera clamp, and the walkable region.
 #include "bounds.h"
 #include "glrec.h"
+#include "in_process.h"
 #include "keys.h"
 #include "program.h"
 #include "programs.h"
 #include "scene.h"
-#include "scene_start.h"
 #include "steps.h"
 
 #include <cmath>
@@ -56,7 +56,7 @@ TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
         {'w', {}},
     };
     for (const KeyCase& k : cases) {
-        startScene();
+        program::runMain();
         State b = now();
         glrec::reset();
         especial(k.key, 0, 0);
@@ -74,7 +74,7 @@ TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
 }
 
 TEST(SceneKeys, MovesAlongTheHeadingBeforeTheStep) {
-    startScene();
+    program::runMain();
     SANG = static_cast<float>(M_PI / 2);
     glrec::reset();
     especial('h', 0, 0);
@@ -85,7 +85,7 @@ TEST(SceneKeys, MovesAlongTheHeadingBeforeTheStep) {
 }
 
 TEST(SceneKeys, CameraDistanceStaysWithinItsRange) {
-    startScene();
+    program::runMain();
     for (int i = 0; i < 10; ++i)
         especial('a', 0, 0);
     EXPECT_FLOAT_EQ(cerca, 0.75f);
@@ -122,7 +122,7 @@ int walkUntilHeld(int limit) {
 }
 
 TEST(SceneBounds, WalkingIntoTheWallStopsTheFigureButNotItsLegs) {
-    startScene();
+    program::runMain();
     ASSERT_GT(walkUntilHeld(400), 0);
     EXPECT_LT(SZ, 6.3);
     EXPECT_GT(SZ, 6.3 - 0.046);
@@ -136,13 +136,20 @@ TEST(SceneBounds, WalkingIntoTheWallStopsTheFigureButNotItsLegs) {
 }
 
 TEST(SceneBounds, TurningRoundWalksOutThroughTheOpenSideToTheGate) {
-    startScene();
+    program::runMain();
     for (int i = 0; i < 21; ++i)
         especial('b', 0, 0);
     ASSERT_GT(walkUntilHeld(1000), 0);
     EXPECT_GT(SZ, -23.3);
     EXPECT_LT(SZ, -23.3 + 0.046);
     EXPECT_EQ(invalido(SX, SZ), 0);
+}
+
+// Whatever the keys left, the program started again draws its first frame as it did at first.
+TEST(SceneKeys, AStartAfterEveryKeyIsTheFirstStart) {
+    EXPECT_TRUE(program::startsAfresh(kSceneKeys))
+        << "a global the keys change is not put back by the start-up from the start record (the "
+           "start functions of src/state/start.h, called first in the entry file's runProgram)";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // kendo_scene's frame: projection, orbiting camera, lights, the dojo and garden, the figure.
 #include "frame.h"
 #include "glrec.h"
+#include "in_process.h"
 #include "keys.h"
 #include "program.h"
 #include "scene.h"
-#include "scene_start.h"
 #include "scenery.h"
 #include "steps.h"
 
@@ -32,7 +32,7 @@ void expectNear4(const Call& c, std::initializer_list<double> v, double tol = 1e
 }
 
 TEST(SceneFrame, OpensWithProjectionAndCameraBehindTheFigure) {
-    startScene();
+    program::runMain();
     auto c = frame();
     const Op head[] = {Op::Clear,        Op::MatrixMode,   Op::PushMatrix,
                        Op::LoadIdentity, Op::Perspective,  Op::MatrixMode,
@@ -50,7 +50,7 @@ TEST(SceneFrame, OpensWithProjectionAndCameraBehindTheFigure) {
 }
 
 TEST(SceneFrame, CameraTurnsWithTheHeadingAndOrbitsWithR) {
-    startScene();
+    program::runMain();
     SX = 1;
     SZ = -2;
     SANG = 1.0f;
@@ -62,7 +62,7 @@ TEST(SceneFrame, CameraTurnsWithTheHeadingAndOrbitsWithR) {
 }
 
 TEST(SceneFrame, EndsWithPopsFlushAndSwap) {
-    startScene();
+    program::runMain();
     auto c = frame();
     const Op tail[] = {Op::PopMatrix, Op::MatrixMode, Op::PopMatrix, Op::Flush, Op::Swap};
     ASSERT_GT(c.size(), 5u);
@@ -78,7 +78,7 @@ TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
     const Lighting& rec = kSceneLights;
     for (int on : {-1, 1}) {
         SCOPED_TRACE(on == 1 ? "extra lighting on" : "extra lighting off");
-        startScene();
+        program::runMain();
         luz = on;
         frame();
         std::vector<std::pair<const Lamp*, const float*>> want;
@@ -110,7 +110,7 @@ TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
 }
 
 TEST(SceneFrame, ExtraLightingPressedTwiceGivesBackTheSameFrame) {
-    startScene();
+    program::runMain();
     auto before = frame();
     especial('l', 0, 0);
     EXPECT_EQ(luz, 1);
@@ -122,7 +122,7 @@ TEST(SceneFrame, ExtraLightingPressedTwiceGivesBackTheSameFrame) {
 
 // Texture names bound in one frame: the stage's slots in row order, then name 0 for the figure.
 TEST(SceneStage, BindsEachSurfacesTexture) {
-    startScene();
+    program::runMain();
     frame();
     auto binds = glrec::only(Op::BindTexture);
     // Start-up loaded the four images as texture names 1 to 4, in slot order.
@@ -170,7 +170,7 @@ const Face kFaces[14] = {
 
 // Walks the stream face by face: the colour and normal in force at each face's first vertex.
 TEST(SceneStage, FacesCarryTheirColoursNormalsAndCorners) {
-    startScene();
+    program::runMain();
     auto c = frame();
     std::size_t i = 0;
     const Call* lastMaterial = nullptr;
@@ -213,7 +213,7 @@ TEST(SceneStage, FacesCarryTheirColoursNormalsAndCorners) {
 
 TEST(SceneStage, SlabsAreAlwaysFilledAndRepeatTheirImages) {
     for (int mode : {-1, 1}) {
-        startScene();
+        program::runMain();
         wiref = mode;
         frame();
         auto b = glrec::blocks();
@@ -250,7 +250,7 @@ TEST(SceneStage, SlabsAreAlwaysFilledAndRepeatTheirImages) {
 }
 
 TEST(SceneStage, GateTimbersStandAtTheGardensEnd) {
-    startScene();
+    program::runMain();
     frame();
     auto b = glrec::blocks();
     // Every gate vertex lies near the plane z = -24.5 and inside the posts' and beams' reach.

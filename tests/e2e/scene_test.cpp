@@ -140,9 +140,13 @@ TEST_F(Scene, ShortGardenImageIsReportedAndOnlyItsSurfacesLoseTheImage) {
         << "the view into the dojo shows no surface of img2.tga";
     EXPECT_GT(shortened.garden.differingPixels(textured.garden), 5000)
         << "the garden ground kept an image";
-    // The garden lies beyond the open side, above the lower third: the dojo floor and the
-    // figure's legs below it are drawn as before.
-    EXPECT_EQ(below(shortened.garden, 300).differingPixels(below(textured.garden, 300)), 0);
+    // The garden lies beyond the open side, above the lowest 2/7 of the window (kWindow's height,
+    // src/shell/programs.h): the dojo floor and the figure's legs below it are drawn as before.
+    const int floor = kWindow.height * 5 / 7;
+    EXPECT_EQ(below(shortened.garden, floor).differingPixels(below(textured.garden, floor)), 0)
+        << "pixels below row " << floor << " of " << kWindow.height << " differ: the dojo floor "
+        << "or the figure's legs lost their image with the garden's (see the pictures kept in "
+           "build/tests/e2e/)";
 }
 
 TEST_F(Scene, LightCameraAndWalkKeysAndTheirOppositesGiveThePictureBack) {

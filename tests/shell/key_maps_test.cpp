@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,48 @@ TEST(KeyMaps, LooksUpListedKeysOnlyAndCaseMatters) {
     }
     EXPECT_EQ(keyName(' '), "space");
     EXPECT_EQ(keyName('n'), "n");
+}
+
+// A row that steps the figure names its motion, and every motion makes a cycle: its step is a
+// positive number of phase units (a whole one where the phase is a whole number), its distance
+// not negative; a motion no row names is a record no key presses.
+TEST(KeyMaps, MotionKeysPressAMotionThatMakesACycle) {
+    for (const Program* p : kPrograms)
+        for (std::size_t i = 0; i < p->keys->count; ++i) {
+            const KeyRow& k = p->keys->rows[i];
+            SCOPED_TRACE(std::string(p->name) + " " + keyName(k.key) +
+                         " (src/shell/key_maps.cpp, its motion in src/motion/gait_tables.cpp)");
+            const bool steps = k.action == Action::Step || k.action == Action::Move;
+            ASSERT_EQ(k.motion != nullptr, steps);
+            if (!steps) continue;
+            EXPECT_GE(k.motion->step, k.motion->wholePhase ? 1 : 1e-3);
+            EXPECT_GE(k.motion->distance, 0);
+            EXPECT_GT(cycleCalls(*k.motion), 1);
+        }
+}
+
+// A program's motions are the motions its keys press, each once, pressed by the key that moves
+// the figure along with it where one does: kendo_gait and the glTF animations list these.
+TEST(KeyMaps, AProgramsMotionsAreThoseItsKeysPressEachOnce) {
+    for (const Program* p : kPrograms) {
+        SCOPED_TRACE(p->name);
+        const std::vector<KeyedMotion> listed = motionsOf(*p);
+        std::set<std::string> names;
+        for (const KeyedMotion& m : listed)
+            EXPECT_TRUE(names.insert(m.motion.name).second) << "two motions " << m.motion.name;
+        for (std::size_t i = 0; i < p->keys->count; ++i) {
+            const KeyRow& k = p->keys->rows[i];
+            if (!k.motion) continue;
+            const KeyedMotion* m = findMotion(listed, k.motion->name);
+            ASSERT_NE(m, nullptr) << keyName(k.key);
+            EXPECT_EQ(m->motion.step, k.motion->step) << keyName(k.key);
+            const KeyRow& by = *findKey(*p->keys, m->key);
+            EXPECT_TRUE(by.action == Action::Move || k.action == Action::Step) << keyName(k.key);
+            EXPECT_EQ(m->motion.distance, by.action == Action::Move ? k.motion->distance : 0);
+        }
+    }
+    EXPECT_EQ(motionsOf(kPoser).at(0).key, ' ')
+        << "kendo_poser's walk: the space bar, which moves nothing";
 }
 
 } // namespace

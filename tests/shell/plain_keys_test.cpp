@@ -8,6 +8,7 @@
 #include "steps.h"
 
 #include <GL/gl.h>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using glrec::Op;
@@ -23,9 +24,9 @@ TEST(PlainKeys, MainStartsInTheStandingPoseWithNoStepTaken) {
         EXPECT_EQ(p.der[i], kStandingPose.der[i]) << i;
         EXPECT_EQ(p.izq[i], kStandingPose.izq[i]) << i;
     }
-    EXPECT_EQ(espad_int, 40);
+    EXPECT_EQ(espad_int, kPlain.start->phase) << "kPlainStart, src/state/start.h";
     EXPECT_EQ(SVY, 0);
-    EXPECT_EQ(wiref, 1);
+    EXPECT_EQ(wiref, kPlain.start->wiref) << "kPlainStart, src/state/start.h";
 }
 
 TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
@@ -40,8 +41,8 @@ TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
         EXPECT_EQ(glrec::blocks().at(0).mode, unsigned(wiref == 1 ? GL_LINE_STRIP : GL_QUADS));
     }
     // "y", "u", "l" and other keys leave the pose and the camera alone.
-    EXPECT_EQ(piernas[0], 1.5f);
-    EXPECT_EQ(cerca, 5);
+    EXPECT_EQ(piernas[0], kPlain.startPose->piernas[0]);
+    EXPECT_EQ(cerca, kPlain.start->cerca);
 }
 
 TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
@@ -57,18 +58,21 @@ TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
     }
 }
 
+// The walls stand at z = 8 (kPlainRoom); "n" walks on past them a walk press at a time.
 TEST(PlainKeys, NothingStopsTheFigureAtTheWalls) {
+    const double press = findKey(kPlainKeys, 'n')->motion->distance;
+    const int toTheWall = static_cast<int>(std::ceil(8 / press));
     program::runMain();
     int presses = 0;
-    while (SZ <= 8 && presses < 1000) {
+    while (SZ <= 8 && presses < 2 * toTheWall) {
         especial('n', 0, 0);
         ++presses;
     }
-    EXPECT_GT(presses, 170);
-    EXPECT_LT(presses, 190);
-    for (int i = 0; i < 50; ++i)
+    EXPECT_NEAR(presses, toTheWall, 1)
+        << "8 units at a walk press's distance, kPlainWalkMotion (src/motion/gait_tables.cpp)";
+    for (int i = 0; i < toTheWall / 2; ++i) // half the way to the wall again, past it
         especial('n', 0, 0);
-    EXPECT_GT(SZ, 10);
+    EXPECT_GT(SZ, 11.9);
 }
 
 // Whatever the keys left, the program started again draws its first frame as it did at first.

@@ -64,8 +64,8 @@ TEST(PoserKeys, RaisingOnlyAndTheArmKeepsItThroughTheWalk) {
     EXPECT_EQ(espad_int, kPoser.start->phase + 30 * kPoser.motions->walk->step);
 }
 
-// The space bar's walk sets the whole leg pose from the phase alone and leaves the arms; one
-// cycle of it brings the phase back to 0.
+// The space bar's walk sets the whole leg pose from the phase alone and leaves the arms; the
+// press that ends a cycle puts the phase where a cycle starts.
 TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterOneCycle) {
     const Motion& walk = *kPoser.motions->walk;
     program::runMain();
@@ -78,9 +78,9 @@ TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterOneCycle) {
         EXPECT_EQ(piernas[i], gaitPose(*walk.gait, phase).piernas[i]) << i;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(der[i], kPoser.startPose->der[i]) << i;
-    for (int i = 1; i < wrapCall(walk.step, kPoser.start->phase); ++i)
+    for (int i = 1; i < wrapCall(walk.step, kPoser.start->phase, int(walk.direction)); ++i)
         especial(' ', 0, 0);
-    EXPECT_EQ(espad_int, 0);
+    EXPECT_EQ(espad_int, cycleStart(walk)) << "kPoserWalkMotion, src/motion/gait_tables.cpp";
 }
 
 TEST(PoserKeys, CameraOrbitsWithoutLimitAndZoomIsClamped) {

@@ -14,12 +14,12 @@ case " $* " in *" --help "*) echo "$usage"; exit 0 ;; esac
 . tools/deps.sh
 ensure_packages libbenchmark-dev
 
-echo "Building the benchmarks into build-bench/ (from nothing about 30 s, on 15 cores as on 2)"
+echo "Building the benchmarks into build-bench/ (log: build-bench/build.log)"
 mkdir -p build-bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON >build-bench/build.log 2>&1 &&
-  cmake --build build-bench -j"$(nproc)" --target kendo_bench >>build-bench/build.log 2>&1 || {
-  tail -n 20 build-bench/build.log >&2
-  echo "bench.sh: the build failed; see build-bench/build.log" >&2
+run_logged build-bench/build.log building -- bash -c "cmake -S . -B build-bench \
+  -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON &&
+  cmake --build build-bench -j$(nproc) --target kendo_bench" || {
+  build_failed build-bench/build.log bench.sh
   exit 1
 }
 # bench_run leaves out the sections --only does not name, "web" among them.
@@ -32,9 +32,13 @@ esac
 case " $* " in *" --only="*) case " $* " in *--only=*web*) ;; *) exit 0 ;; esac ;; esac
 
 echo
-echo "The web edition's benchmark in headless Chromium (about 4 min, most of it Lighthouse's; with --quick about 1 min; from nothing about 1 min more to build its site)"
+echo "The web edition's benchmark in headless Chromium (about 4 min, most of it Lighthouse's;"
+echo "with --quick about 1 min; from nothing about 1 min more to build its site)"
 ensure_web chromium npm
-web/build.sh >/dev/null
+run_logged build-bench/web-build.log "building the site" -- web/build.sh || {
+  build_failed build-bench/web-build.log bench.sh
+  exit 1
+}
 ensure_browser_driver
 quick=()
 case " $* " in *" --quick "*) quick=(--quick) ;; esac

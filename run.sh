@@ -35,8 +35,13 @@ esac
 if [ "$prog" = package ]; then ensure_packages "${KENDO_DEB_PACKAGES[@]}"; else ensure_packages; fi
 
 # Everything `cmake --install` and the README's commands use, without the tests.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target kendo_programs
+echo "Building the programs and their tools into build/ (log: build/build.log)"
+mkdir -p build
+run_logged build/build.log building -- bash -c "cmake -S . -B build -DCMAKE_BUILD_TYPE=Release &&
+  cmake --build build -j$(nproc) --target kendo_programs" || {
+  build_failed build/build.log run.sh
+  exit 1
+}
 bin=$PWD/build/bin
 
 if [ "$prog" = package ]; then

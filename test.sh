@@ -13,6 +13,11 @@ usage='usage: ./test.sh
 . tools/deps.sh
 # The tests' packages and the web edition's (emscripten, chromium, npm) in one installation.
 ensure_web chromium npm "${KENDO_TEST_PACKAGES[@]}"
+# Every temporary file of the run (the tests', Chromium's and its sound client's among them) goes
+# into a folder of its own, removed at the end, so that /tmp is left as the run found it.
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orvante-test.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 jobs=$(nproc)
 start=$SECONDS
@@ -38,10 +43,9 @@ took() {
 stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 35 190
 mkdir -p build
 log=build/build.log
-if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKENDO_BENCH=ON &&
-  cmake --build build -j"$jobs"; } >"$log" 2>&1; then
-  if grep -q 'error' "$log"; then grep 'error' "$log" | head -n 20 >&2; else tail -n 20 "$log" >&2; fi
-  echo "test.sh: the build failed; the whole of it is in $log" >&2
+if ! run_logged "$log" building -- bash -c "cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
+  -DKENDO_BENCH=ON && cmake --build build -j$jobs"; then
+  build_failed "$log" test.sh
   exit 1
 fi
 warnings=$(grep -c 'warning:' "$log" || true)

@@ -398,8 +398,31 @@ const char* const kLegend =
     "ratio: the figure's time over the reference's time; in frame rows the median, over the "
     "repetitions, of that ratio (the frame and its references take turns); for MB/s, the "
     "reference's rate over the figure's.";
+// The legend as a terminal shows it, in lines of at most 96 columns.
+const char* const kLegendLines =
+    "ratio: the figure's time over the reference's time; in frame rows the median, over the\n"
+    "repetitions, of that ratio (the frame and its references take turns); for MB/s, the\n"
+    "reference's rate over the figure's.";
 
-void printTable(std::FILE* out, bool markdown) {
+// The figures on a terminal, within 100 columns: a heading per section, then each row's program,
+// case, measure, figure, ratio and target; the references and notes are in bench.md.
+void printSummary(std::FILE* out) {
+    std::string section;
+    for (const Row& r : rows) {
+        if (r.section != section) {
+            section = r.section;
+            std::fprintf(out, "%s\n", section.c_str());
+        }
+        std::fprintf(out, "  %-11.11s %-17.17s %-22.22s %10.10s  %6.6s %-9.9s %s\n",
+                     r.program.c_str(), r.kase.c_str(), r.measure.c_str(),
+                     shownValue(r.value, r.unit).c_str(),
+                     std::isnan(r.ratio) ? "-" : (fixed(r.ratio, 2) + "x").c_str(),
+                     r.target.c_str(), metText(r.met).c_str());
+    }
+}
+
+// Every figure with its reference and note, as a markdown table.
+void printTable(std::FILE* out) {
     const char* head[] = {"section",   "program", "case",   "measure", "figure", "reference",
                           "ref value", "ratio",   "target", "",        "note"};
     std::vector<std::vector<std::string>> cells;
@@ -416,21 +439,14 @@ void printTable(std::FILE* out, bool markdown) {
         for (int i = 0; i < kColumns; ++i)
             width[i] = std::max(width[i], line[i].size());
     auto print = [&](const std::vector<std::string>& line) {
-        for (int i = 0; i < kColumns; ++i) {
-            if (markdown)
-                std::fprintf(out, "| %-*s ", static_cast<int>(width[i]), line[i].c_str());
-            else
-                std::fprintf(out, "%-*s%s", static_cast<int>(width[i]), line[i].c_str(),
-                             i < kColumns - 1 ? "  " : "");
-        }
-        std::fprintf(out, markdown ? "|\n" : "\n");
+        for (int i = 0; i < kColumns; ++i)
+            std::fprintf(out, "| %-*s ", static_cast<int>(width[i]), line[i].c_str());
+        std::fprintf(out, "|\n");
     };
     print(std::vector<std::string>(head, head + kColumns));
-    if (markdown) {
-        for (int i = 0; i < kColumns; ++i)
-            std::fprintf(out, "|%s", std::string(width[i] + 2, '-').c_str());
-        std::fprintf(out, "|\n");
-    }
+    for (int i = 0; i < kColumns; ++i)
+        std::fprintf(out, "|%s", std::string(width[i] + 2, '-').c_str());
+    std::fprintf(out, "|\n");
     for (const auto& line : cells)
         print(line);
 }
@@ -530,19 +546,20 @@ int main(int argc, char** argv) try {
         startup(x.display(), quick ? 1 : 9);
     }
 
-    std::printf("\ncores: %ld\nrenderer: %s\n%s\n\n", cores, renderer.c_str(), kLegend);
+    std::printf("\ncores: %ld\nrenderer: %s\n%s\n\n", cores, renderer.c_str(), kLegendLines);
     if (quick)
         std::printf(
             "A quick run: each benchmark once and briefly; these figures mean nothing.\n\n");
-    printTable(stdout, false);
+    printSummary(stdout);
     writeCsv(csv, cores);
     const std::string md = paths.out + "/bench.md";
     if (std::FILE* f = std::fopen(md.c_str(), "w")) {
         std::fprintf(f, "cores: %ld, renderer: %s\n\n%s\n\n", cores, renderer.c_str(), kLegend);
-        printTable(f, true);
+        printTable(f);
         std::fclose(f);
     }
-    std::printf("\nwritten: %s and %s\n", csv.c_str(), md.c_str());
+    std::printf("\nevery figure with its reference and note:\n  %s\n  %s\n", md.c_str(),
+                csv.c_str());
     for (const std::string& f : faults)
         std::fprintf(stderr, "bench_run: %s\n", f.c_str());
     return faults.empty() ? 0 : 1;

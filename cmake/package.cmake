@@ -17,6 +17,9 @@ set(CPACK_PACKAGE_CONTACT ${KENDO_DEB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The manual pages need man to be read; a minimal system has none, and apt installs what a
+# package recommends.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS man-db)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive 3D kendo animation in OpenGL")

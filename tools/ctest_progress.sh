@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Follows CTest's output as it is written to LOG, while the CTest process PID runs, and prints a
 # short line at each quarter of the tests done, one for every test that did not pass, and, after
-# 30 s with nothing said, which tests are still running; every line within 100 columns.
+# 15 s with nothing said, which tests are still running; every line within 100 columns.
 set -uo pipefail
 usage="usage: tools/ctest_progress.sh LOG PID
   follows CTest's output in LOG while process PID runs: a line at each quarter of the tests
-  done, one for each test that did not pass and, after 30 s with nothing said, the tests still
+  done, one for each test that did not pass and, after 15 s with nothing said, the tests still
   running; each line within 100 columns"
 [ "${1:-}" = --help ] && { echo "$usage"; exit 0; }
 [ $# -eq 2 ] || { echo "$usage" >&2; exit 2; }
@@ -30,7 +30,7 @@ started='^ +Start +([0-9]+): '
 result='^ *([0-9]+)/([0-9]+) Test +#([0-9]+): (.*) \.+ *(.*[^ ]) +([0-9.]+) sec$'
 pending=
 while :; do
-  quiet=$((30 - (SECONDS - last)))
+  quiet=$((15 - (SECONDS - last)))
   if IFS= read -r -t $((quiet > 1 ? quiet : 1)) chunk; then
     line=$pending$chunk
     pending=
@@ -58,5 +58,5 @@ while :; do
     say "        $done of $total tests done, $bad not passed, $((SECONDS - start)) s"
     while [ $((done * 4)) -ge $((quarter * total)) ]; do quarter=$((quarter + 1)); done
   fi
-  [ $((SECONDS - last)) -lt 30 ] || still
+  [ $((SECONDS - last)) -lt 15 ] || still
 done < <(tail -n +1 -F --pid="$pid" "$log" 2>/dev/null)

@@ -2,6 +2,8 @@
 # Sourced by run.sh, test.sh and the tools; `ensure_packages pkg...` adds packages to the base set,
 # which is what building and running the programs and their tools need (the glTF tool writes its
 # JSON with nlohmann-json3-dev).
+KENDO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$KENDO_ROOT/tools/progress.sh"
 KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
   libgl1-mesa-dri libx11-dev libxtst-dev libpng-dev zlib1g-dev xvfb xauth nlohmann-json3-dev)
 # Building the Debian package: dpkg-shlibdeps for its dependencies, file for CPack to find the
@@ -23,34 +25,42 @@ ensure_packages() {
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
       echo "Missing Debian packages; please install them first, as root:"
-      echo "  apt-get install -y ${missing[*]}"
+      echo "apt-get install -y ${missing[*]}" | fold -s -w 96 | sed '2,$s/^/    /'
       exit 1
     fi
     root=(sudo)
   fi
-  # apt's own output goes to a log; the console gets one line, with the size and the time taken.
-  local log start mb line names
-  log=$(mktemp "${TMPDIR:-/tmp}/orvante-apt-XXXXXX.log")
+  # apt's own output goes to a log; the console gets what apt will really do, found by a
+  # simulated install (the packages asked for bring others with them), then a line of progress
+  # every 15 s and the time taken.
+  local log start mb new upgraded total
+  mkdir -p "$KENDO_ROOT/build"
+  log=$KENDO_ROOT/build/apt.log
   echo "Installing: ${missing[*]}" >"$log"
   start=$SECONDS
-  if "${root[@]}" apt-get update -q >>"$log" 2>&1; then
+  echo "Installing the Debian packages missing: ${#missing[*]} asked for (log: ${log#"$PWD"/})"
+  if run_logged "$log.update" "apt: reading the package lists" -- "${root[@]}" apt-get update -q; then
+    cat "$log.update" >>"$log"
+    read -r upgraded new < <("${root[@]}" apt-get install -s -q "${missing[@]}" 2>/dev/null |
+      sed -n 's/^\([0-9]*\) upgraded, \([0-9]*\) newly installed.*/\1 \2/p')
+    total=$((${new:-0} + ${upgraded:-0}))
     mb=$("${root[@]}" apt-get install --print-uris -qq "${missing[@]}" 2>/dev/null |
       awk '{ bytes += $3 } END { printf "%.0f", bytes / 1e6 }')
-    names="${missing[*]}"
-    line="Installing ${#missing[@]} Debian package$([ ${#missing[@]} -eq 1 ] || echo s)"
-    line+=", ${mb:-?} MB (log: $log)"
-    # The names too where the line still fits a terminal, with the time at its end.
-    [ $((${#line} + ${#names} + 20)) -gt 100 ] || line+=": $names"
-    printf '%s ...' "$line"
-    if "${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" \
-      >>"$log" 2>&1; then
-      echo " done in $((SECONDS - start)) s"
+    echo "  apt: ${new:-?} to install and ${upgraded:-?} to upgrade, ${mb:-?} MB to fetch"
+    if run_logged "$log.install" "apt" "$total" -- "${root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q "${missing[@]}"; then
+      cat "$log.install" >>"$log"
+      rm -f "$log.update" "$log.install"
+      echo "  apt: done in $((SECONDS - start)) s"
       return 0
     fi
+    cat "$log.install" >>"$log"
+  else
+    cat "$log.update" >>"$log"
   fi
-  echo
-  echo "apt-get could not install ${missing[*]}; the end of $log:" >&2
-  tail -n 15 "$log" >&2
+  rm -f "$log.update" "$log.install"
+  echo "apt-get could not install ${missing[*]}; the end of $log:" | fold -s -w 96 >&2
+  tail -n 15 "$log" | cut -c1-100 >&2
   exit 1
 }
 

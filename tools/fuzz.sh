@@ -27,9 +27,10 @@ jobs=$(nproc)
 ensure_fuzzer
 mkdir -p "$build"
 echo "Building the fuzz target with clang++ into $build/ (log: $build/build.log)"
-{ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKENDO_FUZZ=ON &&
-  cmake --build "$build" -j"$jobs" --target tga_fuzz kendo_tgacorpus; } >"$build/build.log" 2>&1 || {
-  tail -n 20 "$build/build.log" >&2
+run_logged "$build/build.log" "building the fuzz target" -- bash -c "cmake -S . -B $build \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKENDO_FUZZ=ON &&
+  cmake --build $build -j$jobs --target tga_fuzz kendo_tgacorpus" || {
+  build_failed "$build/build.log" tools/fuzz.sh
   exit 1
 }
 
@@ -49,9 +50,10 @@ echo "Fuzzing the TGA loader for $seconds s (log: $log)"
 status=0
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+  run_logged "$log" fuzzing -- \
   "$build/bin/tga_fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seeds" "$regressions" \
-  >"$log" 2>&1 || status=$?
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seeds" "$regressions" ||
+  status=$?
 
 # libFuzzer ends with "Done N runs in S second(s)" and a last status line "#N DONE ... corp: C/Bb";
 # after a finding only its final stats give the runs. A crash while the seeds load leaves no

@@ -55,7 +55,10 @@ all+=(strike.gif gltf.png)
 for gen in "${charts[@]}"; do all+=("gait-$gen.png"); done
 [ ${#names[@]} -gt 0 ] || names=("${all[@]}")
 for name in "${names[@]}"; do
-  [[ " ${all[*]} " == *" $name "* ]] || { echo "make_docs.sh: no picture $name; the pictures: ${all[*]}" >&2; exit 2; }
+  [[ " ${all[*]} " == *" $name "* ]] || {
+    { echo "make_docs.sh: no picture $name; the pictures:"; echo "${all[*]}" | fold -s -w 96; } >&2
+    exit 2
+  }
 done
 
 . "$tools/deps.sh"

@@ -13,6 +13,7 @@ usage='usage: tools/sanitize.sh
 [ "$*" = --help ] && { echo "$usage"; exit 0; }
 [ $# -eq 0 ] || { echo "$usage" >&2; exit 2; }
 cd "$(dirname "$0")/.."
+. tools/progress.sh
 
 build=build-asan
 skip=" e2e xdrive memcheck install package readme commands ${KENDO_SANITIZE_SKIP:-} "
@@ -70,12 +71,17 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-echo "Sanitized build with $cxx of the ${#areas[@]} test folders below, in $build/"
+echo "Sanitized build with $cxx of the ${#areas[@]} test folders below, in $build/" \
+  "(log: $build/build.log)"
 # One make over every folder's "all", as the folder Makefiles themselves do, so that every core
 # stays busy across folders.
 targets=()
 for area in "${areas[@]}"; do targets+=("tests/$area/all"); done
-make -s -C "$build" -f CMakeFiles/Makefile2 -j"$jobs" "${targets[@]}" >/dev/null
+run_logged "$build/build.log" "sanitized build" -- \
+  make -C "$build" -f CMakeFiles/Makefile2 -j"$jobs" "${targets[@]}" || {
+  build_failed "$build/build.log" tools/sanitize.sh
+  exit 1
+}
 
 total=0
 failed=0

@@ -21,8 +21,9 @@ std::string noDisplayMessage(const char* program, const char* display) {
     const std::string why = display && *display
                                 ? " cannot open the X display \"" + std::string(display) + "\""
                                 : " needs an X display, and DISPLAY is not set";
-    return name + why + ": to run it headless, use \"xvfb-run -a " + name + "\" (package xvfb), " +
-           "or \"./run.sh " + name + "\" in the source tree";
+    // Lines a terminal 100 columns wide shows whole, whatever the program's name.
+    return name + why + ". To run it headless:\n  xvfb-run -a " + name +
+           "    (Debian package xvfb)\n  ./run.sh " + name + "    (in the source tree)";
 }
 
 // freeglut calls this in place of printing its message and exiting, so it must not return. The

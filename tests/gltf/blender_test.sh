@@ -25,5 +25,7 @@ motions() {
 }
 poser=$(motions kendo_poser)
 scene=$(motions kendo_scene)
-grep -q "kendo_poser.glb: .* $poser\$" <<<"$out" || { echo "kendo_poser.glb: not $poser"; exit 1; }
-grep -q "kendo_scene.gltf: .* $scene\$" <<<"$out" || { echo "kendo_scene.gltf: not $scene"; exit 1; }
+# A file's line, then the line of what Blender made of it.
+made() { grep -A1 "/$1:\$" <<<"$out" | tail -n 1; }
+[[ $(made kendo_poser.glb) == *" $poser" ]] || { echo "kendo_poser.glb: not $poser"; exit 1; }
+[[ $(made kendo_scene.gltf) == *" $scene" ]] || { echo "kendo_scene.gltf: not $scene"; exit 1; }

@@ -57,6 +57,9 @@ contents)
   [ "$(dpkg-deb -f "$file" Version)" = "$version" ] || fail "Version is not $version"
   depends=$(dpkg-deb -f "$file" Depends)
   echo "Depends: $depends"
+  # man itself, which a minimal system lacks, comes with the package unless one says otherwise.
+  dpkg-deb -f "$file" Recommends | tr ',' '\n' | grep -qx ' *man-db' ||
+    fail "Recommends does not name man-db, which reads the manual pages"
   # The names in Depends, alternatives included, without their versions.
   depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
   # Every library the programs need comes from a package the package depends on.

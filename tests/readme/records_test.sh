@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The README's facts that the records hold, word for word: each program's key list as kendo_keys
-# prints it from the key maps, and the table of the programs and the notes under each key list as
-# kendo_about prints them from the programs' records; the key script under each picture as
-# tools/make_docs.sh makes it (the strike's from the gait constants); the window's size and title;
-# the rate of a held key in the README and web/pages.json as kendo_gltf gives it. Usage:
+# The facts of README.md and the manual's pages (docs/*.md) that the records hold, word for word:
+# each program's key list as kendo_keys prints it from the key maps, and the table of the programs
+# and the notes under each key list as kendo_about prints them from the programs' records, on the
+# front page; the key script under each picture, wherever it is shown, as tools/make_docs.sh makes
+# it (the strike's from the gait constants); the window's size and title; the rate of a held key
+# on every page and in web/pages.json as kendo_gltf gives it. Usage:
 # records_test.sh SOURCE BUILD KENDO_KEYS KENDO_ABOUT KENDO_GLTF
 set -u
 src=$1 build=$2 keys=$3 about=$4 gltf=$5
 readme=$src/README.md pages=$src/web/pages.json
+manual=("$readme" "$src"/docs/*.md)
 status=0
 
 # Whether the lines of $2 stand in the README as one block, line after line.
@@ -52,13 +54,15 @@ awk -v want="open one $window" '/^$/ { if (index(p, want)) found = 1; p = ""; ne
   status=1
 }
 
-# Each picture made by keys shows its key script, in backquotes, in the README.
+# Each picture made by keys shows its key script, in backquotes, on the page that shows it.
 pictures=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) ||
   { echo "tools/make_docs.sh --list failed"; exit 1; }
 while IFS='|' read -r name program script; do
   [ -n "$script" ] || continue
-  grep -qF "\`$script\`" "$readme" || {
-    echo "FAILED: README.md does not show the key script of docs/$name ($program) as"
+  shown=$(grep -lE "\]\((docs/)?$name\)" "${manual[@]}")
+  [ -n "$shown" ] || { echo "FAILED: no page shows docs/$name"; status=1; continue; }
+  grep -qF "\`$script\`" $shown || {
+    echo "FAILED: ${shown#"$src"/} does not show the key script of docs/$name ($program) as"
     echo "  tools/make_docs.sh makes it: \`$script\`; put it under the picture, and if the picture"
     echo "  is stale, make it again: tools/make_docs.sh $name"
     status=1
@@ -69,7 +73,7 @@ done <<<"$pictures"
 # the web pages' longest replay, in seconds of a held key, is linkKeys at that rate.
 rate=$("$gltf" --help | grep -o '[0-9.]* presses a second' | grep -o '^[0-9.]*')
 [ -n "$rate" ] || { echo "kendo_gltf --help names no rate of presses"; exit 1; }
-for file in "$readme" "$pages"; do
+for file in "${manual[@]}" "$pages"; do
   for said in $(grep -o '[0-9.]* presses a second' "$file" | grep -o '^[0-9.]*'); do
     [ "$said" = "$rate" ] || {
       echo "FAILED: ${file#"$src"/} says $said presses a second; a held key gives $rate"

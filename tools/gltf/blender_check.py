@@ -63,8 +63,9 @@ def check(path):
     if moving != len(animated):
         problems.append(f"{moving} animated objects for {len(animated)} animated nodes")
     summary = ", ".join(f"{n} {k} keys" for n, k in keys.items())
-    print(f"blender: {path}: {len(objects)} objects for {len(doc['nodes'])} nodes, "
-          f"{moving} of them animated; {summary}")
+    print(f"blender: {path}:")
+    print(f"blender:   {len(objects)} objects for {len(doc['nodes'])} nodes, {moving} of them "
+          f"animated; {summary}")
     for p in problems:
         print(f"blender: {path}: {p}")
     return not problems

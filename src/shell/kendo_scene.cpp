@@ -48,7 +48,7 @@ void orvante() {
 // figure without an image.
 void display() {
     beginFrame(kScene.projection, chase(*kScene.chase, SX, SY, SZ, SANG, r, cerca, SVY));
-    setLights(*kScene.lights, luz);
+    setLights(kScene.lights, kScene.extra, luz);
     drawStage();
     noTexture();
     orvante();
@@ -69,6 +69,7 @@ void especial(unsigned char key, int, int) {
 int runProgram(int argc, char** argv) {
     startShared(*kScene.start);
     startPlaced(*kScene.start);
+    startLight(*kScene.start);
     startScene(*kScene.start);
     guardConsole();
     printBanner(*kScene.banner);

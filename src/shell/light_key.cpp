@@ -1,6 +1,6 @@
 // kendo_scene's extra lighting switch.
 #include "keys.h"
-#include "scene.h"
+#include "lighting.h"
 
 bool lightKey(const KeyRow& k) {
     if (k.action != Action::Light) return false;

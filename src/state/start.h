@@ -37,4 +37,5 @@ void storePose(const Pose& p);
 void startShared(const Start& s); // state.h: the camera, the draw mode, the pose records
 void startPlaced(const Start& s); // placed.h: the phase, the figure at the origin facing +z
 void startPoser(const Start& s);  // poser.h: the whole-number phase
-void startScene(const Start& s);  // scene.h: the extra lighting, the stage images not loaded
+void startLight(const Start& s);  // lighting.h: the extra lighting switch
+void startScene(const Start& s);  // scene.h: the stage images not loaded

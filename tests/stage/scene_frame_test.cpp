@@ -4,6 +4,7 @@
 #include "in_process.h"
 #include "keys.h"
 #include "program.h"
+#include "programs.h"
 #include "scene.h"
 #include "scenery.h"
 #include "steps.h"
@@ -75,7 +76,8 @@ TEST(SceneFrame, EndsWithPopsFlushAndSwap) {
 // Every lamp of the lighting record, in its order, with its values (its ambient raised to the
 // record's bright one while the extra lighting is on); the extra lamp after them and on only then.
 TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
-    const Lighting& rec = kSceneLights;
+    const Lighting& rec = *kScene.lights;
+    const ExtraLighting& extra = *kScene.extra;
     for (int on : {-1, 1}) {
         SCOPED_TRACE(on == 1 ? "extra lighting on" : "extra lighting off");
         program::runMain();
@@ -83,8 +85,8 @@ TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
         frame();
         std::vector<std::pair<const Lamp*, const float*>> want;
         for (const Lamp& l : rec.lamps)
-            want.push_back({&l, on == 1 ? rec.bright : l.ambient});
-        if (on == 1) want.push_back({&rec.extra, rec.extra.ambient});
+            want.push_back({&l, on == 1 ? extra.bright : l.ambient});
+        if (on == 1) want.push_back({&extra.lamp, extra.lamp.ambient});
         const auto lights = glrec::only(Op::Light);
         ASSERT_EQ(lights.size(), 4 * want.size());
         for (std::size_t i = 0; i < want.size(); ++i) {
@@ -98,12 +100,12 @@ TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
                 expectNear4(c, {values[k][0], values[k][1], values[k][2], values[k][3]});
             }
         }
-        const unsigned extra = GL_LIGHT0 + unsigned(rec.extra.index);
+        const unsigned lamp = GL_LIGHT0 + unsigned(extra.lamp.index);
         bool extraOn = false, extraOff = false;
         for (const Call& e : glrec::only(Op::Enable))
-            extraOn |= e.e[0] == extra;
+            extraOn |= e.e[0] == lamp;
         for (const Call& d : glrec::only(Op::Disable))
-            extraOff |= d.e[0] == extra;
+            extraOff |= d.e[0] == lamp;
         EXPECT_EQ(extraOn, on == 1);
         EXPECT_EQ(extraOff, on != 1);
     }

@@ -89,17 +89,20 @@ shot() { # name program keys
 }
 
 # The strike GIF: the frames of the start and the camera keys are dropped, the strikes' scaled
-# down and mapped, in their order, onto one shared palette of 64 colours taken from all of them
-# side by side.
+# down to two thirds of the window (kWindow, kendo_about --window size) and mapped, in their
+# order, onto one shared palette of 64 colours taken from all of them side by side.
 strike_gif() {
-  local camera frames
+  local camera frames width height size
+  cmake --build "$build" --target kendo_about >/dev/null
+  read -r width height < <("$build/bin/kendo_about" --window size)
+  size=$((width * 2 / 3))x$((height * 2 / 3))
   camera=$(echo "$strike_camera" |
     awk '{ for (i = 1; i <= NF; i++) k += split($i, p, "*") > 1 ? p[2] : 1 } END { print k }')
   frames="[$((camera + 1))-$((camera + strikes))]"
   "$tools/snap.sh" kendo_scene "$strike_keys" "$tmp/last.png" --gif "$tmp/strike.gif" >/dev/null
-  "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +append -colors 64 -unique-colors \
+  "$convert" "$tmp/strike.gif$frames" -coalesce -resize "$size" +append -colors 64 -unique-colors \
     "$tmp/palette.gif"
-  "$convert" "$tmp/strike.gif$frames" -coalesce -resize 360x280 +dither -remap "$tmp/palette.gif" \
+  "$convert" "$tmp/strike.gif$frames" -coalesce -resize "$size" +dither -remap "$tmp/palette.gif" \
     -layers Optimize "$out/strike.gif"
   echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene \"$strike_keys\")"
 }

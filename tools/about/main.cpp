@@ -1,5 +1,6 @@
 // kendo_about: prints what a program is, from its record (programs.h), in the form each reader
 // takes: plain text, markdown for the README, roff for the manual pages, JSON for the web pages.
+#include "images.h"
 #include "programs.h"
 
 #include <nlohmann/json.hpp>
@@ -11,14 +12,17 @@ namespace {
 
 const char* usage =
     "usage: kendo_about PROGRAM [FIELD [text|markdown|roff]] | kendo_about PROGRAM json\n"
-    "       kendo_about --table | kendo_about --window [text|markdown|roff]\n"
+    "       kendo_about --table | kendo_about --window [text|markdown|roff|size]\n"
+    "       kendo_about --images\n"
     "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
     "  FIELD    sentence (the default): what it is, in one sentence; paragraph: in one\n"
     "           paragraph; notes: what its keys do that its banner does not say; title: its\n"
     "           web page's title; name and generic-name: its menu entry's\n"
     "  json     every field as plain text in one JSON object, for the web pages\n"
     "  --table  the README's table of the programs, a row each\n"
-    "  --window the window every program opens: its size and title\n";
+    "  --window the window every program opens: its size and title (size: its width and height\n"
+    "           in pixels, and nothing else)\n"
+    "  --images kendo_scene's stage images, a file name a line, in the order it loads them\n";
 
 // *words* in italics, as markdown writes them and as roff and plain text take them.
 std::string render(const std::string& text, const std::string& format) {
@@ -85,8 +89,17 @@ int main(int argc, char** argv) {
         table();
         return 0;
     }
+    if (argc == 2 && first == "--images") {
+        for (const char* image : kStageImages)
+            std::printf("%s\n", image);
+        return 0;
+    }
     if ((argc == 2 || argc == 3) && first == "--window") {
         const std::string format = argc == 3 ? argv[2] : "text";
+        if (format == "size") {
+            std::printf("%d %d\n", kWindow.width, kWindow.height);
+            return 0;
+        }
         if (format != "text" && format != "markdown" && format != "roff") return fail();
         const std::string w = std::to_string(kWindow.width) + " by " +
                               std::to_string(kWindow.height) + " window titled \"" + kWindow.title +

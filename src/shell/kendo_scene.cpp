@@ -27,7 +27,7 @@ float piernas[4], der[4], izq[4];
 Textura texturas[4];
 
 // The motion: walk, run and strike, from the shared gait phase; each generator is its motion
-// pressed on the spot, and the motion keys press the motions (gait_tables.cpp).
+// pressed on the spot, and the motion keys press the motions (motions.h).
 void espad() {
     pressPlaced(onTheSpot(*kScene.motions->walk));
 }

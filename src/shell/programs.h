@@ -5,7 +5,7 @@
 #include "banner.h"
 #include "camera.h"
 #include "keys.h"
-#include "press.h"
+#include "motions.h"
 #include "scenery.h"
 #include "start.h"
 #include "style.h"

@@ -169,7 +169,7 @@ TEST(GaitTool, PrintsThePosesTheMotionPressesThrough) {
 TEST(GaitTool, OneCycleByDefaultAsLongAsTheStepMakesIt) {
     for (const Generator& g : generators()) {
         const std::string what =
-            g.program + " " + g.generator + " (its motion's record, src/motion/gait_tables.cpp)";
+            g.program + " " + g.generator + " (its motion's record, src/motion/motions.h)";
         const size_t cycle = static_cast<size_t>(cycleOf(g.motion));
         const Csv one = gaitCsv({g.program, g.generator});
         ASSERT_EQ(one.rows.size(), cycle) << what;

@@ -25,23 +25,21 @@ TEST(KeyMaps, EveryKeyHasOneRowAndEveryRowSaysWhatItDoes) {
     }
 }
 
+// Every row's key finds its row, and every other character finds nothing: the upper case of a
+// listed letter, Enter, NUL (keys are case-sensitive, and only the map's rows act).
 TEST(KeyMaps, LooksUpListedKeysOnlyAndCaseMatters) {
-    struct Case {
-        const KeyMap* map;
-        unsigned char key;
-        bool listed;
-    };
-    const Case cases[] = {
-        {&kSceneKeys, 'l', true},   {&kSceneKeys, 'w', false}, {&kSceneKeys, 'N', false},
-        {&kSceneKeys, ' ', true},   {&kPlainKeys, 'w', true},  {&kPlainKeys, 'l', false},
-        {&kPlainKeys, 'y', false},  {&kPoserKeys, 'y', true},  {&kPoserKeys, 'b', false},
-        {&kPoserKeys, '\r', false}, {&kPoserKeys, 0, false},
-    };
-    for (const Case& c : cases) {
-        const KeyRow* k = findKey(*c.map, c.key);
-        EXPECT_EQ(k != nullptr, c.listed) << int(c.key);
-        if (k) {
-            EXPECT_EQ(k->key, c.key);
+    for (const Program* p : kPrograms) {
+        const KeyMap& m = *p->keys;
+        std::set<unsigned> listed;
+        for (std::size_t i = 0; i < m.count; ++i) {
+            EXPECT_EQ(findKey(m, m.rows[i].key), &m.rows[i]) << p->name << " " << i;
+            listed.insert(m.rows[i].key);
+        }
+        for (unsigned c = 0; c < 256; ++c) {
+            if (listed.count(c)) continue;
+            EXPECT_EQ(findKey(m, static_cast<unsigned char>(c)), nullptr)
+                << p->name << ": a row for character " << c
+                << " that its key map (src/shell/key_maps.cpp) has not";
         }
     }
     EXPECT_EQ(keyName(' '), "space");
@@ -56,7 +54,7 @@ TEST(KeyMaps, MotionKeysPressAMotionThatMakesACycle) {
         for (std::size_t i = 0; i < p->keys->count; ++i) {
             const KeyRow& k = p->keys->rows[i];
             SCOPED_TRACE(std::string(p->name) + " " + keyName(k.key) +
-                         " (src/shell/key_maps.cpp, its motion in src/motion/gait_tables.cpp)");
+                         " (src/shell/key_maps.cpp, its motion in src/motion/motions.h)");
             const bool steps = k.action == Action::Step || k.action == Action::Move;
             ASSERT_EQ(k.motion != nullptr, steps);
             if (!steps) continue;

@@ -47,7 +47,7 @@ TEST(PlainKeys, WTogglesOutlinesAndEveryKeyDrawsOneFrame) {
 
 TEST(PlainKeys, MotionKeysStepTheSharedPhaseAndMoveTheFigure) {
     // Each from the start: the phase its motion's step further, the figure its distance along
-    // +z, but for the space bar's walk on the spot (the motions' records, gait_tables.cpp).
+    // +z, but for the space bar's walk on the spot (the motions' records, motions.h).
     const double start = kPlain.start->phase;
     for (unsigned char key : {' ', 'n', 'h', 'j'}) {
         const KeyRow& k = *findKey(kPlainKeys, key);
@@ -69,7 +69,7 @@ TEST(PlainKeys, NothingStopsTheFigureAtTheWalls) {
         ++presses;
     }
     EXPECT_NEAR(presses, toTheWall, 1)
-        << "8 units at a walk press's distance, kPlainWalkMotion (src/motion/gait_tables.cpp)";
+        << "8 units at a walk press's distance, kPlainWalk (src/motion/motions.h)";
     for (int i = 0; i < toTheWall / 2; ++i) // half the way to the wall again, past it
         especial('n', 0, 0);
     EXPECT_GT(SZ, 11.9);

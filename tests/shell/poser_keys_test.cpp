@@ -80,7 +80,7 @@ TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterOneCycle) {
         EXPECT_EQ(der[i], kPoser.startPose->der[i]) << i;
     for (int i = 1; i < wrapCall(walk.step, kPoser.start->phase, int(walk.direction)); ++i)
         especial(' ', 0, 0);
-    EXPECT_EQ(espad_int, cycleStart(walk)) << "kPoserWalkMotion, src/motion/gait_tables.cpp";
+    EXPECT_EQ(espad_int, cycleStart(walk)) << "kPoserWalk, src/motion/motions.h";
 }
 
 TEST(PoserKeys, CameraOrbitsWithoutLimitAndZoomIsClamped) {

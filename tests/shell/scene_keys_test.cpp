@@ -68,7 +68,7 @@ TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
         especial(key, 0, 0);
         State a = now();
         SCOPED_TRACE("key " + keyName(key) + ": what its row (src/shell/key_maps.cpp) and its " +
-                     "motion's record (src/motion/gait_tables.cpp) say it changes");
+                     "motion's record (src/motion/motions.h) say it changes");
         EXPECT_NEAR(a.r - b.r, want.r, 1e-6);
         EXPECT_NEAR(a.cerca - b.cerca, want.cerca, 1e-6);
         EXPECT_NEAR(a.SANG - b.SANG, want.SANG, 1e-6);
@@ -86,7 +86,7 @@ TEST(SceneKeys, MovesAlongTheHeadingBeforeTheStep) {
     SANG = static_cast<float>(M_PI / 2);
     glrec::reset();
     especial('h', 0, 0);
-    const char* const from = "a run press's distance, kSceneRunMotion (src/motion/gait_tables.cpp)";
+    const char* const from = "a run press's distance, kSceneRun (src/motion/motions.h)";
     EXPECT_NEAR(SX, run, 1e-6) << from;
     EXPECT_NEAR(SZ, 0, 1e-6);
     // The frame of this key already shows the figure at its new place.

@@ -85,10 +85,11 @@ took
 stage 5 "Web edition: its build, its pages in headless Chromium" 205 340
 # Lines cut to 100 columns here; the whole of them in build-web/web-tests.log.
 mkdir -p build-web
-web/test.sh 2>&1 | tee build-web/web-tests.log | cut -c1-100
+web/test.sh 2>&1 | tee build-web/web-tests.log | heartbeat "web tests"
 took
 stage 6 "Web edition: its benchmark, once and briefly" 60 70
-node web/bench.mjs --quick build-web/web-bench-quick.md >build-web/web-bench-quick.log 2>&1 || {
+run_logged build-web/web-bench-quick.log "web benchmark" -- \
+  node web/bench.mjs --quick build-web/web-bench-quick.md || {
   tail -n 20 build-web/web-bench-quick.log >&2
   echo "test.sh: the web edition's benchmark could not run; see build-web/web-bench-quick.log" >&2
   exit 1

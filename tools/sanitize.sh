@@ -89,12 +89,13 @@ log=$build/sanitize-ctest.log
 : >"$log"
 rm -f "$build"/junit-*.xml
 for area in "${areas[@]}"; do
-  printf '  tests/%s: ' "$area"
   area_start=$SECONDS
   status=0
-  out=$(ctest --test-dir "$build/tests/$area" --output-on-failure -j"$jobs" \
-    --output-junit "$PWD/$build/junit-$area.xml" 2>&1) || status=$?
+  run_logged "$build/area.log" "  tests/$area" -- ctest --test-dir "$build/tests/$area" \
+    --output-on-failure -j"$jobs" --output-junit "$PWD/$build/junit-$area.xml" || status=$?
+  out=$(cat "$build/area.log")
   printf '%s\n' "$out" >>"$log"
+  printf '  tests/%s: ' "$area"
   n=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' <<<"$out")
   bad=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' <<<"$out")
   echo "${n:-0} tests, ${bad:-0} failed, $((SECONDS - area_start)) s"

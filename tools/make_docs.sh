@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
-# Regenerates the README's pictures in docs/: the program screenshots, the strike GIF, the gait
-# charts and the glTF asset's picture, the same bytes on every run of the same build. Installs
-# what it needs and builds into build/ (or $KENDO_BUILD).
+# Regenerates every picture the README and the manual's pages show: in docs/ the program
+# screenshots, the strike GIF, the gait charts and the glTF asset's picture, in web/ the web
+# edition's pages on a laptop and a phone; the same bytes on every run of the same build. Installs
+# what it needs and builds into build/ (or $KENDO_BUILD; the web pages' site always from build/).
 set -euo pipefail
-usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --list
-  Regenerates every picture of the README in docs/ (or DIR), byte for byte the same on every
-  run: the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer. NAME
-  picks some of them by file name, such as scene-garden.png or strike.gif. Builds into build/
-  (or $KENDO_BUILD) and installs gnuplot, ImageMagick, Chromium and the node packages when they
-  are missing. --list prints each picture made by keys: its name, program and key script (the
-  strike GIF'"'"'s camera keys, before its one cycle of strikes).'
+usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --list [--browser|--files]
+  Regenerates every picture of the README and the manual, byte for byte the same on every run:
+  in docs/ the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer, in
+  web/ the web pages on a laptop (page.png) and a phone (phone.png); with --out DIR, all in DIR.
+  NAME picks some of them by file name, such as scene-garden.png or page.png. Builds into build/
+  (or $KENDO_BUILD; the web site, web/build.sh, into build/ and build-web/) and installs gnuplot,
+  ImageMagick, Chromium, emscripten and the node packages when they are missing. --list prints
+  each picture made by keys: its name, program and key script (the strike GIF'"'"'s camera keys,
+  before its one cycle of strikes); --list --browser the names of those made in a browser;
+  --list --files every picture'"'"'s file, from the top of the source tree.'
 root=$(cd "$(dirname "$0")/.." && pwd)
 tools=$root/tools
-out=$root/docs
+out=""
 names=()
-list=false
+list=false browser=false files=false
 while [ $# -gt 0 ]; do
   case $1 in
     --help) echo "$usage"; exit 0 ;;
     --list) list=true; shift ;;
+    --browser) browser=true; shift ;;
+    --files) files=true; shift ;;
     --out) [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }; out=$2; shift 2 ;;
     -*) echo "$usage" >&2; exit 2 ;;
     *) names+=("$1"); shift ;;
@@ -35,6 +41,16 @@ shots=(
   "plain-filled.png|kendo_plain|w"
   "poser.png|kendo_poser|h h h y y y y u u w s*3"
 )
+# The web edition's pages in headless Chromium (web/picture.mjs), in web/: on a laptop and on a
+# phone's first screen.
+pages=(
+  "page.png|kendo_scene|z*4 s*3 j*3"
+  "phone.png|kendo_scene|b*21 h*40 z s*3"
+)
+# The pictures made in a browser: the pages and the glTF asset in three.js.
+in_browser=(page.png phone.png gltf.png)
+# A picture's folder in the source tree: web/ for the pages, docs/ for the rest.
+home() { if [[ " ${pages[*]%%|*} " == *" $1 "* ]]; then echo web; else echo docs; fi; }
 # One whole strike cycle seen from the side: the camera keys, then as many strikes as the gait
 # constants make a cycle (kendo_gait --cycle).
 build=${KENDO_BUILD:-$root/build}
@@ -43,16 +59,24 @@ cmake --build "$build" --target kendo_gait >/dev/null
 strikes=$("$build/bin/kendo_gait" kendo_scene strike --cycle)
 strike_camera="z*4 s*3"
 strike_keys="$strike_camera j*$strikes"
-if $list; then
-  for s in "${shots[@]}"; do echo "$s"; done
+if $list && ! $browser && ! $files; then
+  for s in "${shots[@]}" "${pages[@]}"; do echo "$s"; done
   echo "strike.gif|kendo_scene|$strike_camera"
   exit 0
 fi
 charts=(walk run strike)
 all=()
-for s in "${shots[@]}"; do all+=("${s%%|*}"); done
+for s in "${shots[@]}" "${pages[@]}"; do all+=("${s%%|*}"); done
 all+=(strike.gif gltf.png)
 for gen in "${charts[@]}"; do all+=("gait-$gen.png"); done
+if $list && $files; then
+  for name in "${all[@]}"; do echo "$(home "$name")/$name"; done
+  exit 0
+fi
+if $list && $browser; then
+  printf '%s\n' "${in_browser[@]}"
+  exit 0
+fi
 [ ${#names[@]} -gt 0 ] || names=("${all[@]}")
 for name in "${names[@]}"; do
   [[ " ${all[*]} " == *" $name "* ]] || {
@@ -68,7 +92,10 @@ convert=/usr/bin/convert
 png=(-strip -define png:exclude-chunks=date,time)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$out"
+[ -z "$out" ] || mkdir -p "$out"
+# Where a picture is written: DIR of --out, or its own folder.
+at() { if [ -n "$out" ]; then echo "$out/$1"; else echo "$root/$(home "$1")/$1"; fi; }
+said() { echo "make_docs.sh: ${1#"$root"/}${2:+ ($2)}"; }
 
 # A slow X server now and then makes a program draw its first frame twice, and Mesa then draws a
 # few pixels of a later frame a level apart. The picture kept is that of a run that drew it once:
@@ -84,8 +111,18 @@ shot() { # name program keys
     [ "$run" -lt 4 ] ||
       { echo "make_docs.sh: $2 \"$3\": no run of four drew what its recorded calls draw" >&2; exit 1; }
   done
-  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$out/$1"
-  echo "make_docs.sh: ${out#"$root"/}/$1 ($2 \"$3\")"
+  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$(at "$1")"
+  said "$(at "$1")" "$2 \"$3\""
+}
+
+# A web page in headless Chromium after the keys (web/picture.mjs), over the site web/build.sh
+# builds, kept in 256 colours as the screenshots are.
+page() { # name program keys [--phone]
+  ensure_web chromium npm
+  (cd "$root" && ensure_browser_driver && web/build.sh >/dev/null)
+  node "$root/web/picture.mjs" "$2" "$3" "$tmp/$1" ${4:+"$4"} >/dev/null
+  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$(at "$1")"
+  said "$(at "$1")" "the page of $2 after \"$3\"${4:+ on a phone}"
 }
 
 # The strike GIF: the frames of the start and the camera keys are dropped, the strikes' scaled
@@ -103,8 +140,8 @@ strike_gif() {
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize "$size" +append -colors 64 -unique-colors \
     "$tmp/palette.gif"
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize "$size" +dither -remap "$tmp/palette.gif" \
-    -layers Optimize "$out/strike.gif"
-  echo "make_docs.sh: ${out#"$root"/}/strike.gif (kendo_scene \"$strike_keys\")"
+    -layers Optimize "$(at strike.gif)"
+  said "$(at strike.gif)" "kendo_scene \"$strike_keys\""
 }
 
 # kendo_scene's glTF asset as three.js draws it in headless Chromium: its first frame through its
@@ -117,8 +154,8 @@ gltf_picture() {
   cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
   "$build/bin/kendo_gltf" kendo_scene -o "$tmp/kendo_scene.glb"
   node "$tools/gltf/picture.mjs" "$tmp/kendo_scene.glb" "$tmp/gltf.png" strike 4 >/dev/null
-  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$out/gltf.png"
-  echo "make_docs.sh: ${out#"$root"/}/gltf.png (kendo_scene.glb in three.js, the strike's fourth press)"
+  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$(at gltf.png)"
+  said "$(at gltf.png)" "kendo_scene.glb in three.js, the strike's fourth press"
 }
 
 for name in "${names[@]}"; do
@@ -127,8 +164,15 @@ for name in "${names[@]}"; do
     gltf.png) gltf_picture ;;
     gait-*.png)
       gen=${name#gait-}
-      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$out/$name" >/dev/null
-      echo "make_docs.sh: ${out#"$root"/}/$name" ;;
+      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$(at "$name")" >/dev/null
+      said "$(at "$name")" ;;
+    page.png | phone.png)
+      for s in "${pages[@]}"; do
+        IFS='|' read -r file program keys <<<"$s"
+        [ "$file" = "$name" ] || continue
+        if [ "$file" = phone.png ]; then page "$file" "$program" "$keys" --phone
+        else page "$file" "$program" "$keys"; fi
+      done ;;
     *)
       for s in "${shots[@]}"; do
         IFS='|' read -r file program keys <<<"$s"

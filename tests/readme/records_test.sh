@@ -57,12 +57,15 @@ awk -v want="open one $window" '/^$/ { if (index(p, want)) found = 1; p = ""; ne
 # Each picture made by keys shows its key script, in backquotes, on the page that shows it.
 pictures=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) ||
   { echo "tools/make_docs.sh --list failed"; exit 1; }
+files=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list --files) ||
+  { echo "tools/make_docs.sh --list --files failed"; exit 1; }
 while IFS='|' read -r name program script; do
   [ -n "$script" ] || continue
-  shown=$(grep -lE "\]\((docs/)?$name\)" "${manual[@]}")
-  [ -n "$shown" ] || { echo "FAILED: no page shows docs/$name"; status=1; continue; }
+  file=$(grep "/$name\$" <<<"$files")
+  shown=$(grep -lE "\]\(([^)]*/)?$name\)" "${manual[@]}")
+  [ -n "$shown" ] || { echo "FAILED: no page shows $file"; status=1; continue; }
   grep -qF "\`$script\`" $shown || {
-    echo "FAILED: ${shown#"$src"/} does not show the key script of docs/$name ($program) as"
+    echo "FAILED: ${shown#"$src"/} does not show the key script of $file ($program) as"
     echo "  tools/make_docs.sh makes it: \`$script\`; put it under the picture, and if the picture"
     echo "  is stale, make it again: tools/make_docs.sh $name"
     status=1

@@ -3,7 +3,7 @@
 // per program with its errors collected, keys, frames, the canvas's pixels, and the native
 // program's window after the same keys (build/bin/kendo_snapshot).
 import assert from 'node:assert/strict';
-import {execFile} from 'node:child_process';
+import {execFile, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
@@ -22,6 +22,17 @@ const puppeteer = createRequire(path.join(root, 'build-web', 'node_modules', '/'
 
 export const width = 540;
 export const height = 420;
+
+// kendo_scene's stage images in the order it loads them (kendo_about --images): the ceiling and
+// walls, the garden ground, the dojo floor, the garden walls.
+let stage;
+export function images() {
+  stage ??= execFileSync(path.join(bin, 'kendo_about'), ['--images'], {encoding: 'utf8'}).trim().split('\n');
+  return stage;
+}
+export const gardenImage = () => images()[1];
+// A RegExp that matches the text `s` as it is.
+export const literally = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 // Chromium from KENDO_CHROMIUM, else the one on PATH, else Debian's place for it.
 export function chromium() {

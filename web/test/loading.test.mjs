@@ -46,7 +46,7 @@ test('loading: files side by side, progress shown, buttons disabled, nothing jum
   assert.deepEqual(await places(page), before, 'the page moved when the program started');
   assert.equal(await page.$$eval('.keypad button, #copy, #again', (l) => l.filter((b) => b.disabled).length), 0);
 
-  const files = ['kendo_scene.js', 'kendo_scene.wasm', 'img1.tga', 'img2.tga', 'img3.tga', 'img4.tga'];
+  const files = ['kendo_scene.js', 'kendo_scene.wasm', ...web.images()];
   const firstDone = Math.min(...files.map((f) => done.get(f)));
   for (const f of files) assert.ok(asked.get(f) < firstDone, `${f} was asked for after another file had come`);
   assert.ok(!asked.has('kendo_scene.glb'), 'the glTF asset is a download, not part of the page');

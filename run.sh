@@ -4,12 +4,14 @@
 # Without an X display it runs the program in a private Xvfb and saves its first frame as a PNG.
 # ./run.sh web [PORT] builds the web edition and serves it on http://127.0.0.1:PORT/ (8000);
 # ./run.sh web build only builds it, into build-web/site/.
+# ./run.sh windows builds the three programs for 64-bit Windows into a zip in out/.
 set -euo pipefail
 cd "$(dirname "$0")"
-usage='usage: ./run.sh [kendo_scene|kendo_plain|kendo_poser|package] | ./run.sh web [build|PORT]
+usage='usage: ./run.sh [kendo_scene|kendo_plain|kendo_poser|package|windows] | ./run.sh web [build|PORT]
   Builds and runs one program (kendo_scene by default), in a private Xvfb when there is no
   display; "package" builds the Debian package into out/; "web" builds the web edition and
-  serves it on http://127.0.0.1:PORT/ (PORT 1 to 65535, default 8000), "web build" only builds it.'
+  serves it on http://127.0.0.1:PORT/ (PORT 1 to 65535, default 8000), "web build" only builds it;
+  "windows" builds the programs for 64-bit Windows into a zip in out/.'
 [ "${1:-}" = --help ] && [ $# -eq 1 ] && { echo "$usage"; exit 0; }
 if [ "${1:-}" = web ]; then
   arg=${2-8000}
@@ -25,6 +27,10 @@ if [ "${1:-}" = web ]; then
   ensure_web npm
   ensure_browser_driver
   exec node web/serve.mjs build-web/site "$((10#$arg))"
+fi
+if [ "${1:-}" = windows ]; then
+  [ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
+  exec tools/windows_zip.sh out
 fi
 prog=${1:-kendo_scene}
 case "$prog" in

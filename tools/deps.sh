@@ -9,11 +9,21 @@ KENDO_PACKAGES=(build-essential cmake pkg-config freeglut3-dev libglu1-mesa-dev 
 # Building the Debian package: dpkg-shlibdeps for its dependencies, file for CPack to find the
 # programs among the files.
 KENDO_DEB_PACKAGES=(dpkg-dev file)
+# The Windows build: the mingw-w64 cross compiler (the posix one, with threads in its C++
+# runtime), and dpkg-source and Debian's keyring for freeglut's source (tools/freeglut_windows.sh).
+KENDO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring)
+# Its test: wine runs the programs in the tests' Xvfb, where it can, 64-bit x86 Windows programs on
+# amd64 machines.
+KENDO_WINE_PACKAGES=(wine wine64)
 # The tests, besides the base set: GoogleTest, the picture and chart tools, the memory checker, the
 # package checks (lintian, desktop-file-validate, man and col), Google Benchmark, since the tests
-# run each benchmark once, and Blender, which imports the glTF assets.
+# run each benchmark once, and Blender, which imports the glTF assets; the Windows build and wine.
 KENDO_TEST_PACKAGES=(libgtest-dev imagemagick valgrind libc6-dbg gnuplot-nox "${KENDO_DEB_PACKAGES[@]}"
-  lintian desktop-file-utils man-db bsdextrautils libbenchmark-dev blender)
+  lintian desktop-file-utils man-db bsdextrautils libbenchmark-dev blender
+  "${KENDO_WINDOWS_PACKAGES[@]}")
+if [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ]; then
+  KENDO_TEST_PACKAGES+=("${KENDO_WINE_PACKAGES[@]}")
+fi
 
 ensure_packages() {
   local missing=() p

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -85,6 +87,14 @@ Read readPixels(std::FILE* f, std::uint64_t size, unsigned char** out) {
     return readGrowing(f, size, out);
 }
 
+#ifdef _WIN32
+// Nothing under a file's name in a folder makes its open or its reads wait on Windows: there are
+// no FIFOs there (pipes live under \\.\pipe\), devices have reserved names (CON, COM1, ...)
+// that no image of the programs has, and there is no controlling terminal to take.
+std::FILE* openImage(const char* path) {
+    return std::fopen(path, "rb");
+}
+#else
 // Opened without waiting for a FIFO's writer or a device's carrier. A FIFO then reads blocking: a
 // writer that is there sends all it has, and with none the first read ends the file. A device
 // stays non-blocking, so that one with nothing to give ends there too.
@@ -100,6 +110,7 @@ std::FILE* openImage(const char* path) {
     if (!f) close(fd);
     return f;
 }
+#endif
 
 int decodeOpen(std::FILE* f, Textura* tex, int maxSide) {
     unsigned char head[18];

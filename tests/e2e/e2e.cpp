@@ -77,7 +77,12 @@ Image recordedPicture(const std::string& program, const std::string& keys) {
 }
 
 ProgramRun::ProgramRun(const Server& server, const std::string& name, const Scratch& dir)
-    : program_(binary(name), {}, dir.path.string(), server.display()), dpy_(server.display()) {}
+    : ProgramRun(server, binary(name), {}, dir.path, {}) {}
+
+ProgramRun::ProgramRun(const Server& server, const std::string& path,
+                       const std::vector<std::string>& args, const fs::path& dir,
+                       const std::vector<std::string>& env)
+    : program_(path, args, dir.string(), server.display(), env), dpy_(server.display()) {}
 
 Image ProgramRun::open() {
     auto found = xdrive::findWindow(dpy_, kTitle, kWait, &program_);

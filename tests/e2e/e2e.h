@@ -59,6 +59,9 @@ struct Server {
 class ProgramRun {
   public:
     ProgramRun(const Server& server, const std::string& name, const Scratch& dir);
+    // Any command that opens the programs' window, run in `dir` with `env` added.
+    ProgramRun(const Server& server, const std::string& path, const std::vector<std::string>& args,
+               const fs::path& dir, const std::vector<std::string>& env);
     xdrive::Program& program() { return program_; }
     Display* display() const { return dpy_; }
     xdrive::Window window() const { return win_; }

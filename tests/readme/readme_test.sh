@@ -152,6 +152,10 @@ while IFS=$'\t' read -r line command; do
     if [ "$what" = package ]; then
       [[ $last == "$src"/out/*.deb && -f $last && $last -nt $marker ]] ||
         failed "$line" "its last line is not the path of a new package: $last"
+    elif [ "$what" = windows ]; then
+      zip=$(sed -n 's/^windows_zip.sh: \(out\/[^,]*\.zip\), .*/\1/p' <<<"$last")
+      [[ -n $zip && -f $src/$zip && $src/$zip -nt $marker ]] ||
+        failed "$line" "its last line does not name a new zip in out/: $last"
     elif [ "$what" = web ]; then
       for page in index kendo_scene kendo_plain kendo_poser; do
         [ "$src/build-web/site/$page.html" -nt "$marker" ] ||

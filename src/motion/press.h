@@ -60,7 +60,8 @@ float wrapped(float phase);
 // The phase one cycle of m starts from, where its wrap puts the phase: 0 forward, 80 backward.
 float cycleStart(const Motion& m);
 // The presses one cycle of m takes from cycleStart: every one up to and including the press that
-// wraps the phase.
+// wraps the phase; a million for a step that never wraps it (the key-map test refuses such a
+// motion).
 int cycleCalls(const Motion& m);
 // The same motion stepped on the spot: the space bar's walk, and the generators' own call.
 constexpr Motion onTheSpot(Motion m) {

@@ -88,11 +88,12 @@ ensure_fuzzer() {
   if apt-cache show "$rt" >/dev/null 2>&1; then ensure_packages "$rt"; fi
 }
 
-# The web edition: Debian's emscripten with the acorn parser its JavaScript side needs, and node.
+# The web edition: Debian's emscripten with the acorn parser its JavaScript side needs, node, and
+# the minifiers of the site's scripts and styles (terser, clean-css).
 # `ensure_web chromium npm` adds what the browser tests use. A command already on PATH counts:
 # node and npm may come from another packaging than Debian's.
 ensure_web() {
-  local need=(emscripten node-acorn) tool
+  local need=(emscripten node-acorn node-terser node-clean-css) tool
   for tool in node "$@"; do
     command -v "$tool" >/dev/null 2>&1 && continue
     case $tool in

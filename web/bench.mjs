@@ -1,9 +1,10 @@
 // node web/bench.mjs [--quick] [OUT.md]: the web edition's figures in headless Chromium. The CPU
 // time of each frame in the page (from the frame's first GL call to the end of its glFlush: the
-// layer, its WebGL calls and the program's own drawing code), the time from opening a page to its first
-// frame in a fresh browser context, on this machine's loopback and on two slow connections, what
-// a page of kendo_scene weighs on the wire, how long a link's longest key script takes to replay,
-// Lighthouse's scores, and the size of the site. Prints a table, writes it to OUT.md.
+// layer, its WebGL calls and the program's own drawing code), the time from opening a page to its
+// first frame in a fresh browser context, on this machine's loopback and on two slow connections,
+// what a page weighs on the wire on a first visit and on a reload (its service worker serving it),
+// and what the worker fetches to keep the whole site, how long a link's longest key script takes
+// to replay, Lighthouse's scores, and the size of the site. Prints a table, writes it to OUT.md.
 // --quick runs each figure once, as briefly as it can: it shows that the benchmark runs, no more.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -55,7 +56,7 @@ async function firstFrame(browser, base, program) {
 
 // The first frame of a page in a fresh context on a slow connection: download bytes a second and
 // the round trip in ms, as Chromium's network emulation makes them.
-const kConnections = [['1 MB/s, 165 ms', 1e6, 165, 1000], ['180 KB/s, 563 ms', 180e3, 563, null]];
+const kConnections = [['1 MB/s, 165 ms', 1e6, 165, 600], ['180 KB/s, 563 ms', 180e3, 563, 2500]];
 const kSlowOpenings = quick ? 1 : 5;
 
 async function slowFirstFrame(browser, base, program) {
@@ -71,37 +72,80 @@ async function slowFirstFrame(browser, base, program) {
       await context.close();
     }
     const med = median(times);
-    const aim = target && program === 'kendo_scene' ? target : null;
     row({section: 'web slow start', program, kase: `${what}, median of ${kSlowOpenings}`,
-         measure: 'page opened to first frame', value: `${med.toFixed(0)} ms`, target: aim ? `< ${aim} ms` : '',
-         met: aim ? (med < aim ? 'met' : 'MISSED') : '',
+         measure: 'page opened to first frame', value: `${med.toFixed(0)} ms`, target: `<= ${target} ms`,
+         met: med <= target ? 'met' : 'MISSED',
          note: `fastest ${Math.min(...times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms, fresh context each`});
   }
 }
 
-// What a page costs on the wire from the project's server (compressed as a browser asks), all it
-// loads until its first frame and a moment after (its icon), in a fresh context.
-async function wireWeight(browser, base, program) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+// Bytes the server sends, counted on its connections, and the files asked of it: what reaches the
+// browser from it, the service worker's fetches included (which the page's own network events do
+// not show).
+function sent(server) {
+  const sockets = new Set();
+  const asked = [];
+  server.on('connection', (s) => sockets.add(s));
+  server.on('request', (req) => asked.push(req.url.split('/').pop()));
+  return {bytes: () => [...sockets].reduce((n, s) => n + s.bytesWritten, 0), asked};
+}
+
+const kFirstVisit = {kendo_scene: 150e3, kendo_plain: 100e3, kendo_poser: 100e3};
+const kReload = 5e3;
+
+// What a page costs on the wire from the project's server (compressed as a browser asks), in a
+// browser of its own (not a private context, where the browser fetches no manifest): on a first
+// visit, all it loads until its first frame and a moment after (its icon, its manifest and the
+// manifest's icon, which the browser fetches to offer the page as an app); then what its service
+// worker fetches to keep the site; then a reload, which the worker serves (the browser asks the
+// server only whether the site has a new build), with its first frame on 1 MB/s with 165 ms round
+// trips.
+async function wireWeight(base, site, program) {
+  const browser = await web.launch();
+  const page = await browser.newPage();
   const client = await page.createCDPSession();
   await client.send('Network.enable');
   const files = new Map();
-  client.on('Network.responseReceived', (e) => files.set(e.requestId, e.response.url.split('/').pop()));
+  client.on('Network.responseReceived', (e) => {
+    if (e.response.url.startsWith('http')) files.set(e.requestId, e.response.url.split('/').pop());
+  });
   let total = 0;
   const each = [];
   client.on('Network.loadingFinished', (e) => {
+    if (!files.has(e.requestId)) return; // the workers that make the stage images, from the page itself
     total += e.encodedDataLength;
-    each.push(`${files.get(e.requestId)} ${(e.encodedDataLength / 1000).toFixed(0)}`);
+    each.push(`${files.get(e.requestId)} ${(e.encodedDataLength / 1000).toFixed(1)}`);
   });
+  const server = sent(site);
   await page.goto(base + program + '.html');
   await web.frames(page, 1);
   await new Promise((r) => setTimeout(r, 500));
-  await context.close();
-  const target = program === 'kendo_scene' ? 450e3 : null;
-  row({section: 'web weight', program, kase: 'first load', measure: 'bytes on the wire',
-       value: `${(total / 1000).toFixed(0)} KB`, target: target ? '< 450 KB' : '',
-       met: target ? (total < target ? 'met' : 'MISSED') : '', note: `KB each: ${each.join(', ')}`});
+  const first = total;
+  await page.waitForFunction(() => document.body.dataset.offline === 'site', {timeout: 60000});
+  const kept = server.bytes() - total;
+  const target = kFirstVisit[program];
+  row({section: 'web weight', program, kase: 'first visit', measure: 'bytes on the wire',
+       value: `${(first / 1000).toFixed(0)} KB`, target: `<= ${target / 1000} KB`,
+       met: first <= target ? 'met' : 'MISSED', note: `KB each: ${each.join(', ')}`});
+  row({section: 'web weight', program, kase: 'after the first visit', measure: 'bytes the service worker fetches',
+       value: `${(kept / 1000).toFixed(0)} KB`, target: '', met: '',
+       note: 'the rest of the site, kept for no network: the other pages, their programs, the index\'s pictures'});
+
+  await page.emulateNetworkConditions({download: 1e6, upload: 1e6, latency: 165});
+  const before = server.bytes(), count = server.asked.length;
+  await page.reload();
+  await web.frames(page, 1);
+  const ms = await page.evaluate(() => window.kendo.firstFrameMs);
+  // The browser asks whether sw.js is new a second or two after the page opens.
+  for (let t = 0; t < 100 && !server.asked.slice(count).includes('sw.js'); ++t) await new Promise((r) => setTimeout(r, 100));
+  await new Promise((r) => setTimeout(r, 200));
+  const again = server.bytes() - before;
+  const asked = server.asked.slice(count);
+  await browser.close();
+  row({section: 'web weight', program, kase: 'reload, the service worker serving', measure: 'bytes on the wire',
+       value: `${(again / 1000).toFixed(1)} KB`, target: `<= ${kReload / 1000} KB`, met: again <= kReload ? 'met' : 'MISSED',
+       note: `first frame ${ms.toFixed(0)} ms after the reload on 1 MB/s with 165 ms round trips; ` +
+             `asked of the server: ${asked.length ? asked.join(', ') : 'nothing'}`});
 }
 
 // The longest key script a link replays, from opening the page to its last frame.
@@ -119,21 +163,31 @@ async function longestReplay(browser, base) {
        value: `${median(times).toFixed(0)} ms`, target: '', met: '', note: 'the frames made, the last one drawn'});
 }
 
-// Lighthouse's mobile profile on each page: performance with the page really slowed down
-// (devtools) and as Lighthouse simulates it from a fast run, accessibility, best practices.
+// Lighthouse's mobile profile on each page, as it runs by default (simulating a slower phone and
+// network from a fast run), median of 5: performance, accessibility, best practices; and once with
+// the page really slowed down (devtools: four times the CPU, 150 ms round trips, 1.6 Mbit/s).
+const kLighthouseRuns = quick ? 1 : 5;
+
 async function lighthouseScores(base) {
   const pages = quick ? ['kendo_scene.html'] : ['index.html', ...Object.keys(frameScripts).map((p) => `${p}.html`)];
-  const real = await lighthouse(base, pages, ['performance', 'accessibility', 'best-practices'], {throttling: 'devtools'});
-  const simulated = await lighthouse(base, pages, ['performance'], {throttling: 'simulate'});
+  const runs = [];
+  for (let i = 0; i < kLighthouseRuns; ++i) {
+    runs.push(await lighthouse(base, pages, ['performance', 'accessibility', 'best-practices'], {throttling: 'simulate'}));
+  }
+  const real = await lighthouse(base, pages, ['performance'], {throttling: 'devtools'});
   for (const page of pages) {
-    const r = real[page], m = r.performance.metrics, sm = simulated[page].performance.metrics;
-    const ok = r.performance.score >= 90 && r.accessibility.score === 100 && r['best-practices'].score >= 95;
-    row({section: 'web lighthouse', program: page, kase: 'mobile', measure: 'performance, accessibility, best practices',
-         value: `${r.performance.score}, ${r.accessibility.score}, ${r['best-practices'].score}`, target: '>= 90, 100, >= 95',
+    const score = (c) => median(runs.map((r) => r[page][c].score));
+    const [p, a, b] = [score('performance'), score('accessibility'), score('best-practices')];
+    const m = real[page].performance.metrics;
+    const lcp = median(runs.map((r) => r[page].performance.metrics.largestContentfulPaint));
+    const tbt = median(runs.map((r) => r[page].performance.metrics.totalBlockingTime));
+    const ok = p >= 95 && a === 100 && b >= 95;
+    row({section: 'web lighthouse', program: page, kase: `mobile, median of ${kLighthouseRuns}`,
+         measure: 'performance, accessibility, best practices', value: `${p}, ${a}, ${b}`, target: '>= 95, 100, >= 95',
          met: ok ? 'met' : 'MISSED',
-         note: `devtools throttling: FCP ${m.firstContentfulPaint} ms, LCP ${m.largestContentfulPaint} ms, TBT ${m.totalBlockingTime} ms, ` +
-               `CLS ${m.cumulativeLayoutShift.toFixed(3)}; simulated: performance ${simulated[page].performance.score} ` +
-               `(LCP ${sm.largestContentfulPaint} ms, TBT ${sm.totalBlockingTime} ms)`});
+         note: `performance ${runs.map((r) => r[page].performance.score).join(' ')} (LCP ${lcp} ms, TBT ${tbt} ms); ` +
+               `really slowed down: ${real[page].performance.score} (FCP ${m.firstContentfulPaint} ms, ` +
+               `LCP ${m.largestContentfulPaint} ms, TBT ${m.totalBlockingTime} ms, CLS ${m.cumulativeLayoutShift.toFixed(3)})`});
   }
 }
 
@@ -165,7 +219,7 @@ try {
   for (const program of Object.keys(frameScripts)) await frameTimes(browser, base, program);
   for (const program of Object.keys(frameScripts)) await firstFrame(browser, base, program);
   for (const program of Object.keys(frameScripts)) await slowFirstFrame(browser, base, program);
-  for (const program of Object.keys(frameScripts)) await wireWeight(browser, base, program);
+  for (const program of Object.keys(frameScripts)) await wireWeight(base, server, program);
   await longestReplay(browser, base);
   await lighthouseScores(base);
   siteSize();

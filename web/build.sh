@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Builds the web edition's static site into build-web/site/: the three programs compiled with
 # emscripten over the GL 1.1 layer (in build-web/), their pages with each program's keys and icon,
-# the textures and each program's glTF asset, written by the native tools (built into build/
-# first: a host tool cannot run inside the cross build; the icons are cut from pictures of the
-# native programs, taken in a private Xvfb).
+# the stage images (those of build/bin, which the native programs read too: a page makes them
+# itself when they are the ones kendo_textures writes), each program's glTF asset, written by the
+# native tools (built into build/ first: a host tool cannot run inside the cross build; the icons
+# are cut from pictures of the native programs, taken in a private Xvfb), and the service worker
+# and manifests that let the pages work with no network and install on a phone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 ensure_web
-# Debian's emscripten finds its JavaScript parser (node-acorn) through NODE_PATH.
+# Debian's emscripten finds its JavaScript parser (node-acorn), and the site build its minifiers,
+# through NODE_PATH.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 jobs=$(nproc)
 
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$jobs" --target kendo_textures kendo_keys kendo_about kendo_gltf kendo_desktop >/dev/null
+cmake --build build -j"$jobs" --target kendo_textures_all kendo_keys kendo_about kendo_gltf \
+  kendo_desktop >/dev/null
 toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-web -j"$jobs" --target kendo_web >/dev/null

@@ -418,14 +418,24 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
   progress(0);
   const wasmFile = name + '.wasm', script = name + '.js';
   const compiled = fetchProgram(wasmFile, progress);
-  // A texture the site does not have is left out of the files: the program says so itself.
-  const images = Promise.all(textures.map(
-    async (file) => [file, await fetchAtMost(file, 18 + 4 * largestTexture * largestTexture, progress)]));
+  // The stage images, made in the page or downloaded (stage.js); one the site does not have is left
+  // out of the files: the program says so itself.
+  const images = stageImages(textures, 18 + 4 * largestTexture * largestTexture, progress);
   const factory = loadScript(script);
 
   const link = linkKeys(most);
   if (link?.error) status(`This link's key script was not replayed: ${link.error}. The program starts afresh.`);
   else if (link) replay = link.keys;
+
+  // The site's service worker, once the first frame is drawn (offline.js). A new build of the site,
+  // once it serves the page, starts at once when the program has had no key yet, else with
+  // "Start again".
+  let drawn, newBuild = false;
+  keepOffline({ready: new Promise((resolve) => (drawn = resolve)), updated: () => {
+    if (!state?.keys.length) return location.reload();
+    newBuild = true;
+    status('A new build of this page has arrived: "Start again" starts it.');
+  }});
 
   // The first frame: the page is ready once a link's keys are replayed, in pieces of about 50 ms
   // (so that the page goes on answering), drawing the last frame only.
@@ -434,6 +444,7 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
     controls(true);
   };
   const firstFrame = () => {
+    drawn();
     if (started || stopped) return;
     $('loading').hidden = true;
     again.disabled = false;
@@ -512,6 +523,10 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
     // Start again: a new instance of the same compiled module over a fresh canvas, the same
     // images given again; the address loses its key script.
     again.addEventListener('click', () => {
+      if (newBuild) {
+        history.replaceState(null, '', location.pathname + location.search);
+        return location.reload();
+      }
       instance.listening.stop();
       instance.listening.remove();
       instance = null;

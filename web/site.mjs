@@ -1,20 +1,27 @@
-// node web/site.mjs PROGRAMS OUT BIN ICONS: writes the web edition's site into OUT: index.html, one
-// page per program and one page with each program's entry file, from the templates, pages.json
-// and each program's record (its title, summary and notes, from kendo_about); each program's .js and .wasm (from PROGRAMS), its picture, its icon (from ICONS, the
-// icons the build cuts from pictures of the programs), page.js and style.css. The native tools in
-// BIN give each program's keys (its key map), write the stage images and each program's glTF
-// asset (a download the page links to, never loaded with it); a page names the sizes of the files
-// it loads, for its progress.
+// node web/site.mjs PROGRAMS OUT BIN ICONS [IMAGES]: writes the web edition's site into OUT:
+// index.html, one page per program and one page with each program's entry file, from the
+// templates, pages.json and each program's record (its title, summary and notes, from
+// kendo_about); each program's .js and .wasm (from PROGRAMS), its picture, its icons and web app
+// manifest (from ICONS, the icons the build cuts from pictures of the programs), page.js and
+// style.css, minified, and the service worker (web/offline.mjs). The native tools in BIN give each
+// program's keys (its key map) and each program's glTF asset (a download the page links to, never
+// loaded with it). The stage images come from IMAGES (BIN, where the build writes them, unless
+// given); a page makes those that are kendo_textures' itself (web/stage.mjs) and downloads the
+// others. A page names the sizes of the files it downloads, for its progress.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import * as minify from './minify.mjs';
+import {writeManifests, writeWorker} from './offline.mjs';
+import {stageData} from './stage.mjs';
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..');
-const [programs, out, bin, icons] = process.argv.slice(2);
-if (!programs || !out || !bin || !icons) {
-  console.error('usage: node web/site.mjs PROGRAMS OUT BIN ICONS');
+const [programs, out, bin, icons, images = bin, ...more] = process.argv.slice(2);
+if (!programs || !out || !bin || !icons || more.length) {
+  console.error('usage: node web/site.mjs PROGRAMS OUT BIN ICONS [IMAGES]');
   process.exit(2);
 }
 const tool = (name, ...args) => execFileSync(path.join(bin, name), args, {encoding: 'utf8'});
@@ -50,7 +57,13 @@ function keypad(keys) {
 }
 
 fs.mkdirSync(out, {recursive: true});
-tool('kendo_textures', out);
+for (const f of stageImages.filter((f) => fs.existsSync(path.join(images, f)))) {
+  fs.copyFileSync(path.join(images, f), path.join(out, f));
+}
+const stage = await stageData({names: stageImages, dir: out, textures: path.join(bin, 'kendo_textures'),
+                               wasm: path.join(programs, 'stage_images.wasm')});
+const script = await minify.script(['page.js', 'stage.js', 'offline.js'].map(template).join('\n'));
+const style = minify.style(template('style.css'));
 const page = template('page.html'), source = template('source.html');
 const entries = [];
 for (const p of site.programs) {
@@ -67,18 +80,22 @@ for (const p of site.programs) {
   const rows = ['      <tr><th scope="col">key</th><th scope="col">what it does</th></tr>',
                 ...p.keys.map(([key, does]) =>
                   `      <tr><th scope="row"><kbd>${label(key)}</kbd></th><td>${escape(does)}</td></tr>`)].join('\n');
-  // What the page loads, fetched side by side from the start.
-  const loads = [`${p.name}.wasm`, ...p.textures];
+  // What the page downloads, fetched side by side from the start; it makes the images it can.
+  const made = Object.fromEntries(p.textures.filter((f) => f in stage.made).map((f) => [f, stage.made[f]]));
+  // An image the site lacks is asked for all the same: the program says it is missing.
+  const loads = [`${p.name}.wasm`, ...p.textures.filter((f) => !(f in made))];
   const preloads = [`<link rel="preload" href="${p.name}.js" as="script">`,
                     ...loads.map((f) => `<link rel="preload" href="${f}" as="fetch" crossorigin>`)].join('\n');
   const program = JSON.stringify({name: p.name, textures: p.textures, largestTexture: site.largestTexture,
                                   linkKeys: site.linkKeys,
-                                  sizes: Object.fromEntries(loads.map((f) => [f, size(f)]))});
+                                  sizes: Object.fromEntries(loads.map((f) => [f, fs.existsSync(path.join(out, f)) ? size(f) : 0]))});
   const sourcePage = `${p.name}-source.html`;
   // The page's style and script are in it: it asks for nothing before its first paint, and its
   // downloads start at once.
   fs.writeFileSync(path.join(out, `${p.name}.html`), fill(page, {
-    style: template('style.css'), script: template('page.js'),
+    style, script, stage: Object.keys(made).length
+      ? `<script type="application/wasm" id="stage-images">${stage.module}</script>\n` +
+        `<script>startStage(${JSON.stringify(p.textures.map((f) => made[f] ?? null))});</script>` : '',
     name: p.name, title: escape(p.title), summary: escape(p.summary), Summary: escape(capital(p.summary)),
     preloads, keypad: keypad(p.keys), rows, notes: escape(p.notes), program, source: sourcePage,
     sourcePath: escape(p.source), glbSize: kb(size(`${p.name}.glb`))}));
@@ -93,4 +110,7 @@ for (const p of site.programs) {
   </li>`);
 }
 fs.writeFileSync(path.join(out, 'index.html'), fill(template('index.html'), {programs: entries.join('\n')}));
-for (const file of ['page.js', 'style.css']) fs.copyFileSync(path.join(here, file), path.join(out, file));
+fs.writeFileSync(path.join(out, 'page.js'), script);
+fs.writeFileSync(path.join(out, 'style.css'), style);
+writeManifests(out, site.programs, icons);
+await writeWorker(out);

@@ -82,14 +82,34 @@ export function browserAndSite(more = []) {
   return env;
 }
 
+// The stage images' names.
+const kStageImages = execFileSync(path.join(bin, 'kendo_textures'), ['--names'], {encoding: 'utf8'})
+  .trim().split('\n');
+
 // A copy of the site in a new folder (the caller removes it) but for the files named in `without`,
-// and with the files of `files` (name: bytes) added or put in place of the site's.
+// and with the files of `files` (name: bytes) added or put in place of the site's. A site with
+// other stage images is another build of the site, made by web/site.mjs as the build makes it with
+// those images: its pages make only those that are kendo_textures' own.
 export function siteCopy({without = [], files = {}} = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-site-'));
-  for (const f of fs.readdirSync(site)) {
-    if (!without.includes(f) && !(f in files)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  const images = kStageImages.filter((f) => without.includes(f) || f in files);
+  if (images.length) {
+    const mine = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-images-'));
+    try {
+      for (const f of kStageImages.filter((f) => !without.includes(f))) {
+        if (f in files) fs.writeFileSync(path.join(mine, f), files[f]);
+        else fs.copyFileSync(path.join(site, f), path.join(mine, f));
+      }
+      execFileSync('node', [path.join(root, 'web', 'site.mjs'), path.join(root, 'build-web', 'programs'), dir,
+                            bin, path.join(root, 'build', 'packaging', 'icons'), mine]);
+    } finally {
+      fs.rmSync(mine, {recursive: true, force: true});
+    }
+  } else {
+    for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
   }
-  for (const [f, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, f), bytes);
+  for (const f of without) fs.rmSync(path.join(dir, f), {force: true});
+  for (const [f, bytes] of Object.entries(files)) if (!images.includes(f)) fs.writeFileSync(path.join(dir, f), bytes);
   return dir;
 }
 

@@ -1,7 +1,7 @@
-// A page on a slow connection (180 KB/s with 563 ms round trips): the program's script, its
-// compiled code and the textures are asked for side by side from the start; until the first
-// frame the page shows its progress and keeps its buttons disabled; when the program starts,
-// nothing on the page moves.
+// A page on a slow connection (180 KB/s with 563 ms round trips): the program's script and its
+// compiled code are asked for side by side from the start, and the stage images made in the page,
+// none downloaded; until the first frame the page shows its progress and keeps its buttons
+// disabled; when the program starts, nothing on the page moves.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
@@ -46,9 +46,10 @@ test('loading: files side by side, progress shown, buttons disabled, nothing jum
   assert.deepEqual(await places(page), before, 'the page moved when the program started');
   assert.equal(await page.$$eval('.keypad button, #copy, #again', (l) => l.filter((b) => b.disabled).length), 0);
 
-  const files = ['kendo_scene.js', 'kendo_scene.wasm', ...web.images()];
+  const files = ['kendo_scene.js', 'kendo_scene.wasm'];
   const firstDone = Math.min(...files.map((f) => done.get(f)));
   for (const f of files) assert.ok(asked.get(f) < firstDone, `${f} was asked for after another file had come`);
+  assert.deepEqual([...asked.keys()].filter((f) => f.endsWith('.tga')), [], 'a stage image was downloaded');
   assert.ok(!asked.has('kendo_scene.glb'), 'the glTF asset is a download, not part of the page');
   await context.close();
 });

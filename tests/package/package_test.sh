@@ -98,8 +98,8 @@ contents)
     done
     [ -f "$root/usr/share/man/man6/$program.6.gz" ] || fail "no manual page for $program"
   done
-  # The stage images as the programs name them (kendo_about --images, src/stage/CMakeLists.txt).
-  images=$("$build/bin/kendo_about" --images) || fail "kendo_about --images failed"
+  # The stage images as the programs name them (kendo_textures --names, src/stage/CMakeLists.txt).
+  images=$("$build/bin/kendo_textures" --names) || fail "kendo_textures --names failed"
   for image in $images; do
     texture=$root/usr/lib/$name/$image
     [ -L "$texture" ] || fail "$image beside the programs is not a link"

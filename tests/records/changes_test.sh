@@ -135,7 +135,7 @@ grep -qx 'glEnable(GL_LIGHT3)' "$scratch/lit.txt" ||
   fail "kendo_plain's frame after l has no extra lamp"
 
 # The images: the renamed one is what the build writes and the programs read.
-grep -qx floor.tga < <("$bin/kendo_about" --images) || fail "kendo_about --images has no floor.tga"
+grep -qx floor.tga < <("$bin/kendo_textures" --names) || fail "kendo_textures --names has no floor.tga"
 [ -f "$bin/floor.tga" ] && [ ! -e "$bin/img3.tga" ] ||
   fail "the build did not write floor.tga in place of img3.tga"
 

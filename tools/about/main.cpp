@@ -1,6 +1,5 @@
 // kendo_about: prints what a program is, from its record (programs.h), in the form each reader
 // takes: plain text, markdown for the README, roff for the manual pages, JSON for the web pages.
-#include "images.h"
 #include "programs.h"
 
 #include <nlohmann/json.hpp>
@@ -13,7 +12,6 @@ namespace {
 const char* usage =
     "usage: kendo_about PROGRAM [FIELD [text|markdown|roff]] | kendo_about PROGRAM json\n"
     "       kendo_about --table | kendo_about --window [text|markdown|roff|size]\n"
-    "       kendo_about --images\n"
     "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
     "  FIELD    sentence (the default): what it is, in one sentence; paragraph: in one\n"
     "           paragraph; notes: what its keys do that its banner does not say; title: its\n"
@@ -21,8 +19,7 @@ const char* usage =
     "  json     every field as plain text in one JSON object, for the web pages\n"
     "  --table  the README's table of the programs, a row each\n"
     "  --window the window every program opens: its size and title (size: its width and height\n"
-    "           in pixels, and nothing else)\n"
-    "  --images kendo_scene's stage images, a file name a line, in the order it loads them\n";
+    "           in pixels, and nothing else)\n";
 
 // *words* in italics, as markdown writes them and as roff and plain text take them.
 std::string render(const std::string& text, const std::string& format) {
@@ -87,11 +84,6 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && first == "--table") {
         table();
-        return 0;
-    }
-    if (argc == 2 && first == "--images") {
-        for (const char* image : kStageImages)
-            std::printf("%s\n", image);
         return 0;
     }
     if ((argc == 2 || argc == 3) && first == "--window") {

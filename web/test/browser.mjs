@@ -23,11 +23,11 @@ const puppeteer = createRequire(path.join(root, 'build-web', 'node_modules', '/'
 export const width = 540;
 export const height = 420;
 
-// kendo_scene's stage images in the order it loads them (kendo_about --images): the ceiling and
+// kendo_scene's stage images in the order it loads them (kendo_textures --names): the ceiling and
 // walls, the garden ground, the dojo floor, the garden walls.
 let stage;
 export function images() {
-  stage ??= execFileSync(path.join(bin, 'kendo_about'), ['--images'], {encoding: 'utf8'}).trim().split('\n');
+  stage ??= execFileSync(path.join(bin, 'kendo_textures'), ['--names'], {encoding: 'utf8'}).trim().split('\n');
   return stage;
 }
 export const gardenImage = () => images()[1];

@@ -12,7 +12,7 @@ import {after, before, test} from 'node:test';
 
 import * as web from './browser.mjs';
 
-const kImages = web.images(); // kendo_about --images: the garden ground second, the floor third
+const kImages = web.images(); // kendo_textures --names: the garden ground second, the floor third
 const [garden, floor, last] = [kImages[1], kImages[2], kImages[3]];
 const kKeys = 'b*21 h*40 a*10'; // close to the garden ground
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Regenerates every picture the README and the manual's pages show: in docs/ the program
 # screenshots, the strike GIF, the gait charts and the glTF asset's picture, in web/ the web
-# edition's pages on a laptop and a phone; the same bytes on every run of the same build. Installs
+# edition's pages on a laptop and on a phone upright and lying; the same bytes on every run of the
+# same build. Installs
 # what it needs and builds into build/ (or $KENDO_BUILD; the web pages' site always from build/).
 set -euo pipefail
 usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --list [--browser|--files]
   Regenerates every picture of the README and the manual, byte for byte the same on every run:
   in docs/ the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer, in
-  web/ the web pages on a laptop (page.png) and a phone (phone.png); with --out DIR, all in DIR.
+  web/ the web pages on a laptop (page.png) and a phone upright and lying (phone.png, lying.png);
+  with --out DIR, all in DIR.
   NAME picks some of them by file name, such as scene-garden.png or page.png. Builds into build/
   (or $KENDO_BUILD; the web site, web/build.sh, into build/ and build-web/) and installs gnuplot,
   ImageMagick, Chromium, emscripten and the node packages when they are missing. --list prints
@@ -41,14 +43,15 @@ shots=(
   "plain-filled.png|kendo_plain|w"
   "poser.png|kendo_poser|h h h y y y y u u w s*3"
 )
-# The web edition's pages in headless Chromium (web/picture.mjs), in web/: on a laptop and on a
-# phone's first screen.
+# The web edition's pages in headless Chromium (web/picture.mjs), in web/: on a laptop, on a
+# phone's first screen held upright and lying; the last field is web/picture.mjs's screen.
 pages=(
-  "page.png|kendo_scene|z*4 s*3 j*3"
-  "phone.png|kendo_scene|b*21 h*40 z s*3"
+  "page.png|kendo_scene|z*4 s*3 j*3|"
+  "phone.png|kendo_scene|b*21 h*40 z s*3|--phone"
+  "lying.png|kendo_scene|b*21 h*40 x*6 j*8|--lying"
 )
 # The pictures made in a browser: the pages and the glTF asset in three.js.
-in_browser=(page.png phone.png gltf.png)
+in_browser=(page.png phone.png lying.png gltf.png)
 # A picture's folder in the source tree: web/ for the pages, docs/ for the rest.
 home() { if [[ " ${pages[*]%%|*} " == *" $1 "* ]]; then echo web; else echo docs; fi; }
 # One whole strike cycle seen from the side: the camera keys, then as many strikes as the gait
@@ -60,7 +63,7 @@ strikes=$("$build/bin/kendo_gait" kendo_scene strike --cycle)
 strike_camera="z*4 s*3"
 strike_keys="$strike_camera j*$strikes"
 if $list && ! $browser && ! $files; then
-  for s in "${shots[@]}" "${pages[@]}"; do echo "$s"; done
+  for s in "${shots[@]}" "${pages[@]%|*}"; do echo "$s"; done
   echo "strike.gif|kendo_scene|$strike_camera"
   exit 0
 fi
@@ -117,12 +120,12 @@ shot() { # name program keys
 
 # A web page in headless Chromium after the keys (web/picture.mjs), over the site web/build.sh
 # builds, kept in 256 colours as the screenshots are.
-page() { # name program keys [--phone]
+page() { # name program keys [screen]
   ensure_web chromium npm
   (cd "$root" && ensure_browser_driver && web/build.sh >/dev/null)
   node "$root/web/picture.mjs" "$2" "$3" "$tmp/$1" ${4:+"$4"} >/dev/null
   "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$(at "$1")"
-  said "$(at "$1")" "the page of $2 after \"$3\"${4:+ on a phone}"
+  said "$(at "$1")" "the page of $2 after \"$3\"${4:+, $4}"
 }
 
 # The strike GIF: the frames of the start and the camera keys are dropped, the strikes' scaled
@@ -166,12 +169,10 @@ for name in "${names[@]}"; do
       gen=${name#gait-}
       "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$(at "$name")" >/dev/null
       said "$(at "$name")" ;;
-    page.png | phone.png)
+    page.png | phone.png | lying.png)
       for s in "${pages[@]}"; do
-        IFS='|' read -r file program keys <<<"$s"
-        [ "$file" = "$name" ] || continue
-        if [ "$file" = phone.png ]; then page "$file" "$program" "$keys" --phone
-        else page "$file" "$program" "$keys"; fi
+        IFS='|' read -r file program keys screen <<<"$s"
+        [ "$file" = "$name" ] && page "$file" "$program" "$keys" "$screen"
       done ;;
     *)
       for s in "${shots[@]}"; do

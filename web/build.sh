@@ -22,6 +22,9 @@ toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-web -j"$jobs" --target kendo_web >/dev/null
 
+# The site carries the pages' GIF encoder from the npm packages (gifenc, web/package.json).
+ensure_web npm
+ensure_browser_driver
 site=build-web/site
 rm -rf "$site"
 node web/site.mjs build-web/programs "$site" build/bin build/packaging/icons

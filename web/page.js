@@ -1,12 +1,13 @@
 // The page around one program of the web edition. It loads the program's files and the textures
 // it reads side by side with visible progress, starts it, shows what it prints, gives it the keys
 // typed on the page as its native window would (but for the keys that keep their work on the
-// page), turns the keypad's buttons into key presses, counts the frames it draws in
-// document.body.dataset.frames, sizes the canvas's buffer to its CSS size times the pixel ratio,
-// replays the key script of a link and copies one, saves the picture, goes fullscreen, starts the
-// program again as a new instance of its module (nothing downloaded again), and says on the page
-// what stops it: a page opened from a file, no WebGL 2, a file missing or broken, the picture lost
-// for a while, the program's end.
+// page), turns the keypad's buttons and the gestures over the picture into key presses, counts
+// the frames it draws in document.body.dataset.frames, makes the picture as large as fits and
+// sizes the canvas's buffer to its CSS size times the pixel ratio, replays the key script of a
+// link (and of the address whenever it changes) and copies one, saves the picture and a clip of
+// the session, goes fullscreen, starts the program again as a new instance of its module (nothing
+// downloaded again), and says on the page what stops it: a page opened from a file, no WebGL 2, a
+// file missing or broken, the picture lost for a while, the program's end.
 // window.kendo keeps each frame's CPU time (ms), the time of the first frame, and the characters
 // given to the program since it started; window.Module is the running instance.
 'use strict';
@@ -52,31 +53,121 @@ function pageKey(e) {
   return e.key === ' ' && document.activeElement instanceof HTMLButtonElement;
 }
 
-// A key button presses its key at once and, held down, again and again like a held key; pressed
-// from the keyboard (Enter, Space) or by assistive technology, it presses its key once.
-function holdToRepeat(button, press) {
-  let timer = null;
-  const stop = () => {
-    clearTimeout(timer);
-    timer = null;
+// A key button presses its key at once and, held down, again as X repeats a held key: the first
+// repeat `delayMs` after the press, then `perSecond` a second, each at its time from the press (a
+// late timer presses what fell due meanwhile, as a busy program gets X's queued repeats). It stops
+// the moment the pointer leaves the button or is let go: a finger that slides off it stops it too
+// (the button gives up the capture a touch takes). Pressed from the keyboard (Enter, Space) or by
+// assistive technology, it presses its key once. `press` returns false when the key was not
+// taken, which ends the repeat.
+function holdToRepeat(button, press, {delayMs, perSecond}) {
+  let held = null;
+  const due = () => held.start + delayMs + (held.repeats * 1000) / perSecond;
+  const catchUp = (now) => {
+    while (held && due() <= now) {
+      ++held.repeats;
+      if (!press()) stop();
+    }
   };
-  const repeat = (delay) => {
-    timer = setTimeout(() => {
-      press();
-      repeat(35);
-    }, delay);
+  const tick = () => {
+    catchUp(performance.now());
+    if (held) held.timer = setTimeout(tick, Math.max(0, due() - performance.now()));
+  };
+  const stop = (e) => {
+    if (!held) return;
+    if (e?.timeStamp) catchUp(e.timeStamp);
+    clearTimeout(held?.timer);
+    held = null;
   };
   button.addEventListener('pointerdown', (e) => {
     if (e.button !== 0) return;
     e.preventDefault();
     stop();
-    press();
-    repeat(400);
+    if (button.hasPointerCapture(e.pointerId)) button.releasePointerCapture(e.pointerId);
+    if (!press()) return;
+    held = {start: e.timeStamp, repeats: 0, timer: null};
+    held.timer = setTimeout(tick, delayMs);
   });
   for (const type of ['pointerup', 'pointerleave', 'pointercancel']) button.addEventListener(type, stop);
+  button.addEventListener('contextmenu', (e) => e.preventDefault());
   button.addEventListener('click', (e) => {
     if (e.detail === 0) press();
   });
+  document.addEventListener('visibilitychange', () => stop());
+}
+
+// Drags, pinches and the mouse wheel over the canvas as presses of the program's keys: a drag
+// across the whole picture turns the camera half way round it, a press of an orbit key for each
+// step of it (sideways only); two fingers that move apart or together by a step bring the camera
+// closer or move it away by a press of a zoom key; a notch of the wheel is a press. None of them
+// scrolls or zooms the page. `press` takes a key (a character) and says whether it was taken.
+function gesturesOver(canvas, {left, right, closer, away, orbitStep}, press) {
+  const points = new Map();
+  let moved = 0, spread = null, wheel = 0;
+  const step = () => (canvas.getBoundingClientRect().width * orbitStep) / Math.PI;
+  const distance = () => {
+    const [a, b] = [...points.values()];
+    return Math.hypot(a.x - b.x, a.y - b.y);
+  };
+  // Presses `key` (or `other` for a negative amount) for each whole step in `amount`; gives back
+  // what is left of it.
+  const presses = (amount, size, key, other) => {
+    while (Math.abs(amount) >= size) {
+      press(amount > 0 ? key : other);
+      amount -= Math.sign(amount) * size;
+    }
+    return amount;
+  };
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    canvas.setPointerCapture(e.pointerId);
+    points.set(e.pointerId, {x: e.clientX, y: e.clientY});
+    moved = 0;
+    spread = points.size === 2 ? distance() : null;
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    const p = points.get(e.pointerId);
+    if (!p) return;
+    const dx = e.clientX - p.x;
+    p.x = e.clientX;
+    p.y = e.clientY;
+    if (points.size === 1) {
+      moved = presses(moved + dx, step(), right, left);
+    } else if (points.size === 2 && spread !== null) {
+      const now = distance();
+      spread = now - presses(now - spread, step(), closer, away);
+    }
+  });
+  const lift = (e) => {
+    points.delete(e.pointerId);
+    moved = 0;
+    spread = points.size === 2 ? distance() : null;
+  };
+  for (const type of ['pointerup', 'pointercancel']) canvas.addEventListener(type, lift);
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    const notch = e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? 100 : e.deltaMode === WheelEvent.DOM_DELTA_LINE ? 3 : 1;
+    wheel = presses(wheel - e.deltaY, notch, closer, away);
+  }, {passive: false});
+}
+
+// The page's layout (style.css) makes the picture as large as fits with the keypad in view, from
+// the heights measured here: the header's with the space above the picture, the keypad's and the
+// controls'; measured again whenever one of them changes. With ?size=window in the address the
+// canvas keeps the native window's size, whatever the screen.
+function fitPage() {
+  const root = document.documentElement;
+  if (new URLSearchParams(location.search).get('size') === 'window') root.classList.add('window-size');
+  const header = document.querySelector('body > header'), main = document.querySelector('main');
+  const parts = {'--keypad': document.querySelector('.keypad'), '--controls': document.querySelector('.controls')};
+  const px = (n) => `${Math.ceil(n)}px`;
+  const measure = () => {
+    root.style.setProperty('--above', px(header.getBoundingClientRect().height + parseFloat(getComputedStyle(main).paddingTop)));
+    for (const [name, e] of Object.entries(parts)) root.style.setProperty(name, px(e.getBoundingClientRect().height));
+  };
+  measure();
+  const sizes = new ResizeObserver(measure);
+  for (const e of [header, ...Object.values(parts)]) sizes.observe(e);
 }
 
 // The sentence for a page opened from a file, or null for a served page.
@@ -245,17 +336,26 @@ function loadScript(script) {
 // The event listeners a module instance adds to the window and the document while it starts
 // (emscripten's GLUT adds its own and takes them off only when the runtime ends, which a program
 // that quits never does): taken off again when the page starts another instance, so that the old
-// one can be let go.
+// one can be let go. Two instances may start at once (the program and the one that makes a clip):
+// each hears of every listener added while it starts, and takes off its own.
+const starting = new Set();
 function listenersOf(targets) {
   const added = [];
-  for (const t of targets) {
-    t.addEventListener = function (...args) {
-      added.push([t, args]);
-      return EventTarget.prototype.addEventListener.apply(this, args);
-    };
+  const hear = (t, args) => added.push([t, args]);
+  if (starting.size === 0) {
+    for (const t of targets) {
+      t.addEventListener = function (...args) {
+        for (const h of starting) h(t, args);
+        return EventTarget.prototype.addEventListener.apply(this, args);
+      };
+    }
   }
+  starting.add(hear);
   return {
-    stop: () => targets.forEach((t) => delete t.addEventListener),
+    stop: () => {
+      starting.delete(hear);
+      if (starting.size === 0) targets.forEach((t) => delete t.addEventListener);
+    },
     remove: () => added.forEach(([t, args]) => t.removeEventListener(...args)),
   };
 }
@@ -289,15 +389,31 @@ function sizeToScreen(canvas) {
   return true;
 }
 
-function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fileSizes}) {
+// How many key presses, in words.
+const presses = (n) => (n === 1 ? '1 key press' : `${n} key presses`);
+
+// Saves `href` as a file called `file` (a download, no file picker).
+function download(href, file) {
+  const a = document.createElement('a');
+  a.href = href;
+  a.download = file;
+  document.body.append(a);
+  a.click();
+  a.remove();
+}
+
+function startProgram({name, textures, largestTexture, linkKeys: most, clipFrames, window: shape,
+                       repeat, gestures, sizes: fileSizes}) {
   const body = document.body;
   const $ = (id) => document.getElementById(id);
   const output = $('output');
   const keyButtons = [...document.querySelectorAll('button[data-key]')];
-  const copy = $('copy'), save = $('save'), again = $('again'), full = $('fullscreen');
+  const copy = $('copy'), save = $('save'), clip = $('clip'), again = $('again'), full = $('fullscreen');
   const stage = $('stage');
   let canvas = $('canvas');
-  let state, instance = null, stopped = false, started = false, replay = null;
+  // phase: 'loading' until the program's first frame, 'replaying' while a link's keys are
+  // replayed, then 'ready'; stopped: the program has ended or cannot go on.
+  let state, instance = null, stopped = false, phase = 'loading', replay = null, making = null;
 
   const status = (text) => {
     $('status').textContent = text;
@@ -307,9 +423,15 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
     $('notice').textContent = text ?? '';
     $('notice').hidden = text === null;
   };
-  const controls = (on) => {
-    for (const b of [...keyButtons, copy]) b.disabled = !on;
-    if (on) save.setAttribute('href', '#');
+  // The keys while the program takes them; "Copy link", "Save picture" and "Save clip" then, and
+  // on the last picture after the program has ended.
+  const controls = () => {
+    const keys = phase === 'ready' && !stopped;
+    const kept = phase === 'ready' && (!stopped || state.exitStatus !== null);
+    for (const b of keyButtons) b.disabled = !keys;
+    copy.disabled = !kept;
+    clip.disabled = !kept || making !== null;
+    if (kept) save.setAttribute('href', '#');
     else save.removeAttribute('href');
   };
   // The program cannot go on, or never started: the page says why (null: it has said it), and
@@ -318,7 +440,7 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
     stopped = true;
     $('loading').hidden = true;
     if (text !== null) notice(text);
-    controls(false);
+    controls();
   };
   const cannotStart = (why) => stop(`${why} The program cannot start.`);
   const ended = (code) => {
@@ -333,6 +455,14 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
     again.disabled = false;
     status(text);
     again.focus();
+  };
+  // The keys of the session: those the program was given, but the "q" that ended it.
+  const sessionKeys = () => (state.exitStatus === 0 ? state.keys.slice(0, -1) : state.keys);
+  // A file of the session, named after the program and the keys that made it.
+  const fileName = (keys, type) => {
+    const script = keyScript(keys).replaceAll('*', '_');
+    const what = script === '' ? 'start' : script.length <= 120 ? script : `${keys.length}-keys`;
+    return `${name}-${what}.${type}`;
   };
 
   const served = notServed();
@@ -382,16 +512,23 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
   }
 
   // exit() leaves the program by throwing out of the call that made it (Module.quit below).
-  let unwinding = null;
-  const give = (c) => {
-    if (stopped || !instance?.calledRun) return;
-    if (state.keys.length < 100000) state.keys.push(c);
+  const feed = (program, c) => {
     try {
-      instance._kendo_key(c);
+      program._kendo_key(c);
     } catch (e) {
-      if (e !== unwinding) throw e;
+      if (e !== program.unwinding) throw e;
     }
   };
+  // A character for the program, counted in the session; a replayed key comes through here too.
+  const send = (c) => {
+    if (stopped || !instance?.calledRun) return false;
+    state.keys.push(c);
+    feed(instance, c);
+    return true;
+  };
+  // A key of the user's (typed, a button, a gesture): taken only once the program is ready for
+  // them, never while a link's keys are replayed.
+  const give = (c) => phase === 'ready' && send(c);
   // A key pressed with Ctrl, Alt or the system key goes to the program as in its window, and on
   // to the browser too, whose shortcuts keep working; any other key is the program's alone.
   window.addEventListener('keydown', (e) => {
@@ -400,11 +537,13 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
       return;
     }
     const c = nativeCharacter(e);
-    if (c === null || !started) return;
+    if (c === null || phase !== 'ready') return;
     if (!e.ctrlKey && !e.altKey && !e.metaKey) e.preventDefault();
     give(c);
   });
-  for (const b of keyButtons) holdToRepeat(b, () => give(b.dataset.key.charCodeAt(0)));
+  for (const b of keyButtons) holdToRepeat(b, () => give(b.dataset.key.charCodeAt(0)), repeat);
+  const watchGestures = () => gesturesOver(canvas, gestures, (key) => give(key.charCodeAt(0)));
+  watchGestures();
 
   // The files, side by side, with their progress.
   const total = Object.values(fileSizes).reduce((a, b) => a + b, 0);
@@ -423,9 +562,14 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
   const images = stageImages(textures, 18 + 4 * largestTexture * largestTexture, progress);
   const factory = loadScript(script);
 
-  const link = linkKeys(most);
-  if (link?.error) status(`This link's key script was not replayed: ${link.error}. The program starts afresh.`);
-  else if (link) replay = link.keys;
+  // The key script of the address, as `replay` (the keys the first frame replays); a note when
+  // it cannot be read.
+  const fromAddress = () => {
+    const link = linkKeys(most);
+    if (link?.error) status(`This link's key script was not replayed: ${link.error}. The program starts afresh.`);
+    replay = link?.keys ?? null;
+  };
+  fromAddress();
 
   // The site's service worker, once the first frame is drawn (offline.js). A new build of the site,
   // once it serves the page, starts at once when the program has had no key yet, else with
@@ -437,52 +581,51 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
     status('A new build of this page has arrived: "Start again" starts it.');
   }});
 
-  // The first frame: the page is ready once a link's keys are replayed, in pieces of about 50 ms
-  // (so that the page goes on answering), drawing the last frame only.
   const ready = () => {
-    started = true;
-    controls(true);
+    phase = 'ready';
+    controls();
   };
-  const firstFrame = () => {
+  // The first frame: a link's keys are replayed in pieces of about 50 ms (so that the page goes
+  // on answering), drawing only the last frame; the page takes the user's keys once it is drawn.
+  const begin = () => {
     drawn();
-    if (started || stopped) return;
+    if (stopped) return;
     $('loading').hidden = true;
     again.disabled = false;
     if (!replay?.length) return ready();
     const keys = replay, me = instance;
     replay = null;
+    phase = 'replaying';
+    controls();
     me._gl11_hold(1);
     let next = 0;
     const piece = () => {
-      if (instance !== me || stopped) return;
+      if (instance !== me) return;
       const until = performance.now() + 50;
-      while (next < keys.length && performance.now() < until && !stopped) give(keys[next++]);
-      if (stopped) return;
-      if (next < keys.length) {
+      while (next < keys.length && performance.now() < until && send(keys[next])) ++next;
+      if (next < keys.length && !stopped) {
         status(`Replaying the link's key presses: ${next} of ${keys.length}.`);
         return setTimeout(piece, 0);
       }
-      me._gl11_hold(0);
-      status(`Replayed the link's ${keys.length} key presses.`);
+      me._gl11_hold(0); // the last frame, also of a script that ended the program
       ready();
+      if (!stopped) status(`Replayed the link's ${presses(keys.length)}.`);
     };
     piece();
   };
 
-  // One instance of the program's module, over a fresh canvas for all but the first.
-  const launch = (create, module) => {
-    state = window.kendo = {frameMs: [], firstFrameMs: null, keys: [], exitStatus: null};
-    const since = restarts ? performance.now() : 0;
+  // The settings of an instance of the program's module over `over`, a canvas: what it prints,
+  // each frame drawn, its end; it is given the images before main.
+  const settings = (over, module, {print, frameDrawn, ended: quit, failed}) => {
     const listening = listenersOf([window, document]);
     const me = {
       listening,
-      canvas,
-      print: (text) => {
-        output.textContent += text + '\n';
-      },
+      canvas: over,
+      print,
+      printErr: print,
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(module, imports).then((i) => receive(i, module), (e) => {
-          cannotStart(e instanceof WebAssembly.LinkError
+          failed(e instanceof WebAssembly.LinkError
             ? `${wasmFile} does not belong with ${script}: the two come from different builds (${e.message}).`
             : `${wasmFile} could not be started (${e.message}).`);
         });
@@ -496,88 +639,214 @@ function startProgram({name, textures, largestTexture, linkKeys: most, sizes: fi
         });
       }],
       postRun: [() => listening.stop()],
-      frameDrawn(ms) {
-        if (instance !== me) return;
+      frameDrawn: (ms) => frameDrawn(me, ms),
+      quit(code, toThrow) {
+        me.unwinding = toThrow;
+        quit(me, code);
+        throw toThrow;
+      },
+      onAbort: (what) => failed(`${name} stopped: ${what}.`, me),
+    };
+    return me;
+  };
+
+  // One instance of the program's module, over a fresh canvas for all but the first.
+  const launch = (create, module) => {
+    state = window.kendo = {frameMs: [], firstFrameMs: null, keys: [], exitStatus: null};
+    const since = restarts ? performance.now() : 0;
+    let first = true;
+    const me = settings(canvas, module, {
+      print: (text) => {
+        output.textContent += text + '\n';
+      },
+      frameDrawn(program, ms) {
+        if (instance !== program) return;
         if (state.firstFrameMs === null) state.firstFrameMs = performance.now() - since;
         if (state.frameMs.length < 100000) state.frameMs.push(ms);
         body.dataset.frames = String(Number(body.dataset.frames) + 1);
-        if (!started) queueMicrotask(firstFrame); // after the frame, not inside the program's call
+        if (first) queueMicrotask(begin); // after the frame, not inside the program's call
+        first = false;
       },
-      quit(code, toThrow) {
-        unwinding = toThrow;
-        if (instance === me) ended(code);
-        throw toThrow;
+      ended(program, code) {
+        if (instance === program) ended(code);
       },
-      onAbort(what) {
-        if (instance === me) stop(`${name} stopped: ${what}.`);
+      failed(text, program) {
+        if (program === undefined) cannotStart(text);
+        else if (instance === program) stop(text);
       },
-    };
-    me.printErr = me.print;
+    });
     instance = window.Module = me;
     create(me).catch(() => {}); // a failure is said by onAbort or instantiateWasm
   };
 
-  let restarts = 0;
-  Promise.all([factory, compiled]).then(([create, module]) => {
-    if (!stopped) launch(create, module);
-    // Start again: a new instance of the same compiled module over a fresh canvas, the same
-    // images given again; the address loses its key script.
+  let restarts = 0, program = null;
+  // Starts the program again: a new instance of the same compiled module over a fresh canvas,
+  // the same images given again, and `keys` replayed.
+  const restart = (keys) => {
+    making?.cancel();
+    instance.listening.stop();
+    instance.listening.remove();
+    instance = null;
+    ++restarts;
+    stopped = false;
+    phase = 'loading';
+    replay = keys;
+    body.dataset.frames = '0';
+    delete body.dataset.ended;
+    output.textContent = '';
+    notice(null);
+    status('');
+    $('ended').hidden = true;
+    controls();
+    const fresh = canvas.cloneNode(false);
+    const hadFocus = document.activeElement === canvas;
+    sizes.unobserve(canvas);
+    canvas.replaceWith(fresh);
+    canvas = fresh;
+    sizeToScreen(canvas);
+    if (noWebgl2(canvas, kContext) !== null) return cannotStart('The browser gives no new WebGL context.');
+    sizes.observe(canvas);
+    watchContext();
+    watchGestures();
+    if (hadFocus) canvas.focus();
+    launch(...program);
+  };
+  Promise.all([factory, compiled]).then((loaded) => {
+    program = loaded;
+    if (!stopped) launch(...program);
+    // Start again: afresh, and the address loses its key script.
     again.addEventListener('click', () => {
       if (newBuild) {
         history.replaceState(null, '', location.pathname + location.search);
         return location.reload();
       }
-      instance.listening.stop();
-      instance.listening.remove();
-      instance = null;
-      ++restarts;
-      stopped = started = false;
-      replay = null;
-      body.dataset.frames = '0';
-      delete body.dataset.ended;
-      output.textContent = '';
-      notice(null);
-      status('');
-      $('ended').hidden = true;
-      controls(false);
       if (location.hash) history.replaceState(null, '', location.pathname + location.search);
-      const fresh = canvas.cloneNode(false);
-      const hadFocus = document.activeElement === canvas;
-      sizes.unobserve(canvas);
-      canvas.replaceWith(fresh);
-      canvas = fresh;
-      sizeToScreen(canvas);
-      if (noWebgl2(canvas, kContext) !== null) return cannotStart('The browser gives no new WebGL context.');
-      sizes.observe(canvas);
-      watchContext();
-      if (hadFocus) canvas.focus();
-      launch(create, module);
+      restart(null);
     });
   }, (e) => cannotStart(e.message));
 
+  // The address is the session: another key script in its fragment (edited in the open tab, or
+  // Back and Forward between two) starts the program afresh and replays it; no fragment starts it
+  // afresh; a fragment that is no key script is left alone.
+  window.addEventListener('hashchange', () => {
+    if (location.hash.length > 1 && linkKeys(most) === null) return;
+    if (instance === null) return fromAddress(); // not started yet: its first frame replays them
+    restart(null);
+    fromAddress();
+  });
+
   copy.addEventListener('click', async () => {
-    const keys = state.keys;
+    const keys = sessionKeys();
     if (keys.length > most) {
-      status(`This session has ${keys.length} key presses, more than the ${most} a link replays: no link copied.`);
+      status(`This session has ${presses(keys.length)}, more than the ${most} a link replays: no link copied.`);
       return;
     }
     const url = new URL(location.href);
     url.hash = keys.length ? `keys=${keyScript(keys)}` : '';
+    const what = state.exitStatus === 0 ? `the ${presses(keys.length)} before the "q" that ended the program`
+                                        : presses(keys.length);
     try {
       await navigator.clipboard.writeText(url.href);
-      status(`Link copied, with ${keys.length} key presses: ${url.href}`);
+      status(`Link copied, with ${what}: ${url.href}`);
     } catch {
-      status(`The browser let the page copy nothing; the link is ${url.href}`);
+      status(`The browser let the page copy nothing; the link, with ${what}, is ${url.href}`);
     }
   });
 
-  // The picture as drawn, named after the program and the keys that made it.
+  // The picture as drawn.
   save.addEventListener('click', (e) => {
     if (!save.hasAttribute('href')) return e.preventDefault();
-    const script = keyScript(state.keys).replaceAll('*', '_');
-    const what = script === '' ? 'start' : script.length <= 120 ? script : `${state.keys.length}-keys`;
-    save.download = `${name}-${what}.png`;
+    save.download = fileName(sessionKeys(), 'png');
     save.href = canvas.toDataURL('image/png');
+  });
+
+  // "Save clip": the session so far as an animated GIF at the window's size, a frame for the start
+  // and for each key press, the last `clipFrames` of them, at the rate of a held key, the last
+  // frame (the picture on the canvas) kept a second. The frames are drawn again by a new
+  // instance of the program over a canvas out of sight: the keys before them are replayed
+  // undrawn, then each frame is drawn and added. The encoder (gifenc, from the npm registry) is
+  // loaded with the first clip.
+  const makeClip = async (keys) => {
+    const from = Math.max(0, keys.length + 1 - clipFrames), count = keys.length + 1 - from;
+    const file = fileName(keys, 'gif');
+    const job = {cancelled: false, program: null};
+    job.cancel = () => {
+      job.cancelled = true;
+    };
+    making = job;
+    controls();
+    const {width, height} = shape;
+    const over = document.createElement('canvas');
+    [over.width, over.height] = [width, height];
+    over.getContext('webgl2', kContext);
+    const copier = document.createElement('canvas');
+    [copier.width, copier.height] = [width, height];
+    const pixels = copier.getContext('2d', {willReadFrequently: true});
+    try {
+      status(`Making the clip: the last ${count} frames of the session's ${presses(keys.length)}.`);
+      const [gifenc, [create, module]] = await Promise.all([import('./gifenc.js'), Promise.all([factory, compiled])]);
+      const started = new Promise((resolve, reject) => {
+        job.program = settings(over, module, {
+          print: () => {},
+          frameDrawn: resolve,
+          ended: (_, code) => reject(new Error(`the program ended with status ${code}`)),
+          failed: (text) => reject(new Error(text)),
+        });
+        create(job.program).catch(() => {});
+      });
+      await started;
+      const me = job.program;
+      me.frameDrawn = () => {};
+      const gif = gifenc.GIFEncoder();
+      const add = (last) => {
+        pixels.drawImage(over, 0, 0);
+        const {data} = pixels.getImageData(0, 0, width, height);
+        const palette = gifenc.quantize(data, 128, {format: 'rgb565'});
+        gif.writeFrame(gifenc.applyPalette(data, palette, 'rgb565'), width, height,
+                       {palette, delay: last ? 1000 : 1000 / repeat.perSecond});
+      };
+      // Gives the keys from `next` up to `end`, in pieces of about 50 ms, each drawn and added
+      // unless `undrawn`.
+      const pieces = async (next, end, undrawn) => {
+        while (next < end) {
+          if (job.cancelled) throw new Error('the program was started again');
+          const until = performance.now() + 50;
+          while (next < end && performance.now() < until) {
+            feed(me, keys[next++]);
+            if (!undrawn) add(next === keys.length);
+          }
+          status(`Making the clip: ${undrawn ? `replaying press ${next} of ${from}` : `frame ${next - from + 1} of ${count}`}.`);
+          await new Promise((resolve) => setTimeout(resolve, 0));
+        }
+      };
+      if (from > 0) {
+        me._gl11_hold(1);
+        await pieces(0, from, true);
+        me._gl11_hold(0);
+      }
+      add(from === keys.length);
+      await pieces(from, keys.length, false);
+      gif.finish();
+      const bytes = gif.bytes();
+      const url = URL.createObjectURL(new Blob([bytes], {type: 'image/gif'}));
+      download(url, file);
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      status(`Clip saved as ${file}: ${count} frames${from > 0 ? `, the last of the session's ${presses(keys.length)}` : ''}, ` +
+             `${Math.round(bytes.length / 1000)} KB.`);
+    } catch (e) {
+      if (!job.cancelled) status(`No clip was made: ${e.message}.`);
+    } finally {
+      if (job.program) {
+        job.program.listening.stop();
+        job.program.listening.remove();
+      }
+      over.getContext('webgl2')?.getExtension('WEBGL_lose_context')?.loseContext();
+      if (making === job) making = null;
+      controls();
+    }
+  };
+  clip.addEventListener('click', () => {
+    if (!clip.disabled) makeClip(sessionKeys().slice());
   });
 
   // Fullscreen, or where the browser has none for a page, the window filled; either way the

@@ -17,6 +17,7 @@ node --test --test-reporter=spec --test-reporter-destination=stdout \
   web/test/pictures.test.mjs web/test/controls.test.mjs web/test/keys.test.mjs \
   web/test/context.test.mjs web/test/images.test.mjs web/test/failures.test.mjs \
   web/test/layout.test.mjs web/test/keyboard.test.mjs web/test/links.test.mjs \
+  web/test/gestures.test.mjs web/test/clip.test.mjs \
   web/test/loading.test.mjs web/test/stage.test.mjs web/test/offline.test.mjs \
   web/test/audits.test.mjs web/test/server.test.mjs
 

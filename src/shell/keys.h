@@ -29,6 +29,7 @@ struct KeyRow {
     Action action;
     double amount; // angle (radians) or distance (world units) added, where the action adds one
     Slot slot;
+    const char* word;               // a word or two beside the key on its button, for a finger
     const char* does;               // what the key does, in the words of the key lists users read
     const Motion* motion = nullptr; // what a press of Step or Move does: the motion's record
 };
@@ -39,6 +40,18 @@ struct KeyMap {
 };
 
 extern const KeyMap kSceneKeys, kPlainKeys, kPoserKeys;
+
+// What a key acts on, for a keypad that groups its keys: "camera" (the view and how it is drawn),
+// "figure" or "quit".
+const char* keyGroup(Action action);
+
+// A key held down repeats as the X server repeats it by default (measured with `xset q` and by
+// holding a key on a program's window): the first repeat after delayMs, then perSecond a second.
+struct KeyRepeat {
+    int delayMs;
+    int perSecond;
+};
+inline constexpr KeyRepeat kHeldKey = {660, 25};
 
 // The row of `key` in `map`, or null for a key that does nothing.
 const KeyRow* findKey(const KeyMap& map, unsigned char key);

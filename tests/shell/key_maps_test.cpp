@@ -8,16 +8,22 @@
 
 namespace {
 
+// A key button shows its word beside the key on a phone's narrow button: a word or two, and no
+// two keys of a program with the same.
 TEST(KeyMaps, EveryKeyHasOneRowAndEveryRowSaysWhatItDoes) {
     for (const Program* p : kPrograms) {
         SCOPED_TRACE(p->name);
         const KeyMap* m = p->keys;
         std::set<unsigned char> seen;
+        std::set<std::string> words;
         bool quits = false;
         for (std::size_t i = 0; i < m->count; ++i) {
             const KeyRow& k = m->rows[i];
             EXPECT_TRUE(seen.insert(k.key).second) << "two rows for " << keyName(k.key);
             EXPECT_NE(std::string(k.does), "") << keyName(k.key);
+            const std::string word = k.word;
+            EXPECT_TRUE(!word.empty() && word.size() <= 12) << keyName(k.key) << ": " << word;
+            EXPECT_TRUE(words.insert(word).second) << "two keys say " << word;
             EXPECT_EQ(k.slot.record != Slot::None, k.action == Action::Pose) << keyName(k.key);
             quits |= k.key == 'q' && k.action == Action::Quit;
         }

@@ -8,8 +8,8 @@
 
 namespace gltf_tool {
 
-// A held key repeats 25 times a second, X's default auto-repeat rate: one key per press.
-constexpr double kPressesPerSecond = 25;
+// A held key repeats as X repeats it (kHeldKey): one key per press.
+constexpr double kPressesPerSecond = kHeldKey.perSecond;
 
 Document buildAsset(const Program& program, bool withStage);
 

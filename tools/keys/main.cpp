@@ -2,17 +2,23 @@
 // README's key lists, the manual pages and the web pages.
 #include "programs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-const char* usage = "usage: kendo_keys PROGRAM [markdown|man|tsv]\n"
-                    "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
-                    "  markdown a table with a row per key (the default)\n"
-                    "  man      roff paragraphs (.TP) for a manual page\n"
-                    "  tsv      a line per key: the key's name, a tab, what it does\n";
+const char* usage =
+    "usage: kendo_keys PROGRAM [markdown|man|tsv|json]\n"
+    "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
+    "  markdown a table with a row per key (the default)\n"
+    "  man      roff paragraphs (.TP) for a manual page\n"
+    "  tsv      a line per key: the key's name, a tab, what it does\n"
+    "  json     for the web pages: each key as typed, its name, action, group, word\n"
+    "           for its button, what it does and its amount; and how a held\n"
+    "           key repeats\n";
 
 // roff takes a leading dot or apostrophe as a request and a backslash as an escape.
 std::string roff(const std::string& text) {
@@ -29,7 +35,51 @@ std::string roff(const std::string& text) {
     return out;
 }
 
+// The action's name, for the web pages' gestures (a drag orbits, a pinch zooms).
+const char* actionName(Action a) {
+    switch (a) {
+    case Action::Orbit:
+        return "orbit";
+    case Action::Zoom:
+        return "zoom";
+    case Action::Quit:
+        return "quit";
+    case Action::Step:
+        return "step";
+    case Action::Pose:
+        return "pose";
+    case Action::Outline:
+        return "outline";
+    case Action::Turn:
+        return "turn";
+    case Action::Move:
+        return "move";
+    case Action::Light:
+        return "light";
+    }
+    return "";
+}
+
+void json(const KeyMap& m) {
+    nlohmann::json keys = nlohmann::json::array();
+    for (std::size_t i = 0; i < m.count; ++i) {
+        const KeyRow& k = m.rows[i];
+        keys.push_back({{"key", std::string(1, static_cast<char>(k.key))},
+                        {"name", keyName(k.key)},
+                        {"action", actionName(k.action)},
+                        {"group", keyGroup(k.action)},
+                        {"word", k.word},
+                        {"does", k.does},
+                        {"amount", k.amount}});
+    }
+    const nlohmann::json j = {
+        {"keys", keys},
+        {"repeat", {{"delayMs", kHeldKey.delayMs}, {"perSecond", kHeldKey.perSecond}}}};
+    std::printf("%s\n", j.dump(2).c_str());
+}
+
 void print(const KeyMap& m, const std::string& format) {
+    if (format == "json") return json(m);
     if (format == "markdown") std::printf("| key | does |\n|---|---|\n");
     for (std::size_t i = 0; i < m.count; ++i) {
         const KeyRow& k = m.rows[i];
@@ -51,7 +101,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string format = argc == 3 ? argv[2] : "markdown";
-    if ((argc == 2 || argc == 3) && (format == "markdown" || format == "man" || format == "tsv")) {
+    if ((argc == 2 || argc == 3) &&
+        (format == "markdown" || format == "man" || format == "tsv" || format == "json")) {
         if (const Program* p = findProgram(argv[1])) {
             print(*p->keys, format);
             return 0;

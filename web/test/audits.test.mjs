@@ -1,6 +1,6 @@
 // The pages through the checkers web developers use: axe-core finds no accessibility violation on
 // the index, on each program's page (running, at a phone's size, and ended) and on the entry
-// files' pages; Lighthouse, on its mobile profile against the project's own server, scores each
+// files' pages, in the light colour scheme and in the dark one (contrast included); Lighthouse, on its mobile profile against the project's own server, scores each
 // page's accessibility 100 and its best practices at least 95. (Its performance score is a timing:
 // ./bench.sh measures it.)
 import assert from 'node:assert/strict';
@@ -45,6 +45,35 @@ describe('accessibility and best practices', () => {
     await phone.waitForFunction(() => document.body.dataset.ended === '0');
     assert.deepEqual(await violations(phone), [], 'kendo_scene at a phone\'s size, ended');
     await phone.close();
+  });
+
+  test('axe-core finds nothing in the dark colour scheme either', {timeout: 120000}, async () => {
+    const dark = async (page) => {
+      await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'dark'}]);
+      assert.equal(await page.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), true);
+    };
+    const index = await env.browser.newPage();
+    await dark(index);
+    for (const name of ['index.html', 'kendo_scene-source.html']) {
+      await index.goto(env.site.base + name);
+      assert.notEqual(await index.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(244, 241, 234)',
+                      `${name} keeps the light background`);
+      assert.deepEqual(await violations(index), [], `${name}, dark`);
+    }
+    await index.close();
+    for (const [program, viewport] of [['kendo_plain', null], ['kendo_scene', {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}]]) {
+      const page = await env.browser.newPage();
+      await dark(page);
+      if (viewport) await page.setViewport(viewport);
+      await page.goto(`${env.site.base}${program}.html`);
+      await web.frames(page, 1);
+      await page.waitForFunction(() => !document.getElementById('copy').disabled);
+      assert.deepEqual(await violations(page), [], `${program}, dark`);
+      await page.keyboard.press('q');
+      await page.waitForFunction(() => document.body.dataset.ended === '0');
+      assert.deepEqual(await violations(page), [], `${program}, dark, ended`);
+      await page.close();
+    }
   });
 
   test('Lighthouse: accessibility 100 and best practices at least 95 on every page', {timeout: 300000}, async (t) => {

@@ -1,7 +1,8 @@
 // What the web edition's browser tests and benchmark share: headless Chromium driven by
 // puppeteer-core (installed into build-web/node_modules), the site served on 127.0.0.1, a page
 // per program with its errors collected, keys, frames, the canvas's pixels, and the native
-// program's window after the same keys (build/bin/kendo_snapshot).
+// program's window after the same keys (build/bin/kendo_snapshot). Pages open at the native
+// window's size (?size=window) unless a test asks for the page as it fits the screen.
 import assert from 'node:assert/strict';
 import {execFile, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -20,8 +21,8 @@ export const site = path.join(root, 'build-web', 'site');
 const bin = path.join(root, 'build', 'bin');
 const puppeteer = createRequire(path.join(root, 'build-web', 'node_modules', '/'))('puppeteer-core');
 
-export const width = 540;
-export const height = 420;
+// The native window's size, from its record.
+export const {width, height} = JSON.parse(execFileSync(path.join(bin, 'kendo_about'), ['--window', 'json'], {encoding: 'utf8'}));
 
 // kendo_scene's stage images in the order it loads them (kendo_textures --names): the ceiling and
 // walls, the garden ground, the dojo floor, the garden walls.
@@ -120,9 +121,10 @@ export async function serveSite(folder = site) {
 }
 
 // Opens PROGRAM.html (with `hash`, a fragment) and waits for its first frame; `viewport` is
-// puppeteer's (the page's size, pixel ratio, touch). page.errors collects uncaught exceptions,
-// console errors and failed requests.
-export async function open(browser, base, program, {waitFrame = true, viewport = null, hash = ''} = {}) {
+// puppeteer's (the page's size, pixel ratio, touch). The canvas is the native window's size
+// (?size=window) unless `fit`: then it is as large as the page makes it on that screen.
+// page.errors collects uncaught exceptions, console errors and failed requests.
+export async function open(browser, base, program, {waitFrame = true, viewport = null, hash = '', fit = false} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
   page.errors = [];
@@ -131,7 +133,7 @@ export async function open(browser, base, program, {waitFrame = true, viewport =
     if (m.type() === 'error') page.errors.push(`console error: ${m.text()}`);
   });
   page.on('requestfailed', (r) => page.errors.push(`request failed: ${r.url()}`));
-  await page.goto(base + program + '.html' + hash);
+  await page.goto(base + program + '.html' + (fit ? '' : '?size=window') + hash);
   if (waitFrame) await frames(page, 1);
   return page;
 }

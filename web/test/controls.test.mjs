@@ -1,7 +1,9 @@
-// What a user does on the pages besides typing: the key buttons (a press, and a button held
-// down), "q" and starting again, a site with a texture missing, the program's own words on the
-// page, and the index with its pictures.
+// What a user does on the pages besides typing: the key buttons (a press, a button held down as
+// a key is under X, and a finger that slides off it), "q" and starting again, a site with a
+// texture missing, the program's own words on the page (in Spanish, and marked so), and the index
+// with its pictures.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -10,6 +12,10 @@ import {describe, test} from 'node:test';
 import * as web from './browser.mjs';
 
 const output = (page) => page.evaluate(() => document.getElementById('output').textContent);
+const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+// How a held key repeats, from the programs' key record (X's defaults).
+const kRepeat = JSON.parse(execFileSync(path.join(web.root, 'build', 'bin', 'kendo_keys'), ['kendo_poser', 'json'],
+                                        {encoding: 'utf8'})).repeat;
 const ended = (page) => page.evaluate(() => document.body.dataset.ended ?? null);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -32,17 +38,69 @@ describe('the pages answer the user', () => {
     await clicked.close();
   });
 
-  test('a button held down repeats its key', {timeout: 60000}, async () => {
+  // The page's own clock: when each frame was drawn, and when the pointer went down, up or off
+  // the button (the event's time, and when the page heard of it). A held key under X presses at
+  // once, then after the repeat delay, then at its rate, every press at its time from the first;
+  // so many presses fall due in the time held. A page that hears of the end late (a busy machine
+  // delivers the event after its time) may have pressed what fell due meanwhile, and no more.
+  const watch = (page, key) => page.evaluate((k) => {
+    window.seen = {frames: [], down: null, up: null, leave: null};
+    new MutationObserver((records) => records.forEach(() => window.seen.frames.push(performance.now())))
+      .observe(document.body, {attributes: true, attributeFilter: ['data-frames']});
+    const b = document.querySelector(`button[data-key="${k}"]`);
+    for (const [type, name] of [['pointerdown', 'down'], ['pointerup', 'up'], ['pointerleave', 'leave']]) {
+      b.addEventListener(type, (e) => {
+        window.seen[name] ??= {at: e.timeStamp, heard: performance.now()};
+      });
+    }
+  }, key);
+  const dueIn = (ms) => (ms < kRepeat.delayMs ? 1 : 2 + Math.floor(((ms - kRepeat.delayMs) * kRepeat.perSecond) / 1000));
+  const pressesDue = (seen, end) => {
+    const times = seen.frames, start = seen.down.at;
+    const [least, most] = [dueIn(end.at - start), dueIn(end.heard - start)];
+    assert.ok(times.length >= least && times.length <= most,
+              `${times.length} presses in ${(end.at - start).toFixed(1)} ms held (heard at ` +
+              `${(end.heard - start).toFixed(1)} ms): ${least} due${most > least ? `, ${most} by then` : ''}`);
+    // None early: the k-th repeat no sooner than the delay and k steps of the rate.
+    for (let k = 1; k < times.length; ++k) {
+      const due = start + kRepeat.delayMs + ((k - 1) * 1000) / kRepeat.perSecond;
+      assert.ok(times[k] >= due - 1, `repeat ${k} at ${(times[k] - start).toFixed(1)} ms, due at ${(due - start).toFixed(1)}`);
+    }
+    assert.ok(times.every((t) => t <= end.heard + 1), 'pressed after the page heard it was over');
+  };
+
+  test(`a button held down repeats as a held key under X: after ${kRepeat.delayMs} ms, ${kRepeat.perSecond} a second`, {timeout: 60000}, async () => {
     const page = await web.open(env.browser, env.site.base, 'kendo_poser');
+    await watch(page, 'z');
     const box = await (await page.$('button[data-key="z"]')).boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down();
-    await pause(900);
+    await pause(1500);
     await page.mouse.up();
-    const held = await web.frameCount(page);
+    await pause(300);
+    const seen = await page.evaluate(() => window.seen);
+    pressesDue(seen, seen.up);
+    assert.ok(seen.frames.length > 15, `${seen.frames.length} presses in 1.5 s`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a held button stops the moment the finger slides off it', {timeout: 60000}, async () => {
+    const page = await web.open(env.browser, env.site.base, 'kendo_poser', {viewport: kPhone, fit: true});
+    await watch(page, 'a');
+    const box = await (await page.$('button[data-key="a"]')).boundingBox();
+    const client = await page.createCDPSession();
+    const touch = (type, x, y) => client.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x, y}]});
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    await touch('touchStart', x, y);
+    await pause(900);
+    for (let d = 10; d <= 60; d += 10) await touch('touchMove', x, y - box.height / 2 - d); // up, off it
+    await pause(700);
+    await touch('touchEnd');
     await pause(200);
-    assert.ok(held > 5, `${held - 1} presses in 0.9 s`);
-    assert.equal(await web.frameCount(page), held, 'it stops when the button is let go');
+    const seen = await page.evaluate(() => window.seen);
+    assert.ok(seen.leave !== null, 'the finger never left the button');
+    pressesDue(seen, seen.leave);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -120,6 +178,7 @@ describe('the pages answer the user', () => {
       const nativeText = web.nativeOutput(program, web.site, 2);
       const page = await web.open(env.browser, env.site.base, program);
       assert.equal(await output(page), await nativeText, program);
+      assert.equal(await page.$eval('#output', (e) => e.closest('[lang]').lang), 'es', program);
       await page.close();
     }
   });

@@ -1,8 +1,8 @@
 // A page with the keyboard alone: Tab and Shift+Tab go through every control and back, with the
 // focus shown, and give the program nothing; each control works with Enter, the buttons with the
 // space bar too (which then presses the button, not the program's space); the keys typed on the
-// canvas or anywhere else go to the program; after "q" the focus is on "Start again" and the
-// message is in the live region.
+// canvas or anywhere else go to the program; "Save picture" and "Save clip" save their files;
+// after "q" the focus is on "Start again" and the message is in the live region.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -43,7 +43,7 @@ test('with the keyboard alone every control is reached and works, and nothing is
   try {
     const keys = await page.$$eval('button[data-key]', (list) => list.map((b) => `key ${b.dataset.key}`));
     const links = await page.$$eval('a[href]:not(#save)', (list) => list.map((a) => a.textContent.trim().slice(0, 30)));
-    const everything = ['canvas', ...keys, 'copy', 'save', 'again', 'fullscreen', 'output', ...links];
+    const everything = ['canvas', ...keys, 'copy', 'save', 'clip', 'again', 'fullscreen', 'output', ...links];
     // Once round the page and back: every control, each showing its focus, and no frame.
     const order = [];
     for (let i = 0; i < everything.length + 3; ++i) {
@@ -86,13 +86,15 @@ test('with the keyboard alone every control is reached and works, and nothing is
     await tabTo(page, 'copy');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => /Link copied/.test(document.getElementById('status').textContent));
-    assert.match(await page.evaluate(() => navigator.clipboard.readText()), /kendo_plain\.html#keys=w\+n\+1\+z\*2\+space$/);
+    assert.match(await page.evaluate(() => navigator.clipboard.readText()), /kendo_plain\.html\?size=window#keys=w\+n\+1\+z\*2\+space$/);
 
-    await tabTo(page, 'save');
-    await page.keyboard.press('Enter');
-    const saved = path.join(dir, 'kendo_plain-w+n+1+z_2+space.png');
-    for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 100));
-    assert.ok(fs.existsSync(saved), `nothing saved: ${fs.readdirSync(dir)}`);
+    for (const [control, file] of [['save', 'kendo_plain-w+n+1+z_2+space.png'], ['clip', 'kendo_plain-w+n+1+z_2+space.gif']]) {
+      await tabTo(page, control);
+      await page.keyboard.press('Enter');
+      const saved = path.join(dir, file);
+      for (let i = 0; i < 300 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 100));
+      assert.ok(fs.existsSync(saved), `nothing saved: ${fs.readdirSync(dir)}`);
+    }
 
     await tabTo(page, 'fullscreen');
     await page.keyboard.press('Space');

@@ -13,12 +13,19 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const kIconSizes = [192, 512];
 
 // The colours of the page as the manifest gives them to the phone (its splash screen and title
-// bar): the pages' background and their header's, from the style sheet.
+// bar): the pages' background and their header's, from the style sheet, in its light scheme (the
+// first value a colour variable is given).
 function colours() {
   const css = fs.readFileSync(path.join(here, 'style.css'), 'utf8');
-  const background = (rule) => new RegExp(`(?:^|\\n)${rule}\\s*{[^}]*\\bbackground:\\s*(#[0-9a-f]{3,6})`, 'i').exec(css)?.[1];
+  const variable = (name) => new RegExp(`--${name}:\\s*(#[0-9a-f]{3,6})`, 'i').exec(css)?.[1];
+  const background = (rule) => {
+    const value = new RegExp(`(?:^|\\n)${rule}\\s*{[^}]*\\bbackground:\\s*([^;}]+)`, 'i').exec(css)?.[1].trim();
+    return /^var\(--[\w-]+\)$/.test(value ?? '') ? variable(value.slice(6, -1)) : value;
+  };
   const [page, header] = [background('body'), background('header')];
-  if (!page || !header) throw new Error('web/offline.mjs: web/style.css gives no background colour for body or header');
+  if (!/^#/.test(page ?? '') || !/^#/.test(header ?? '')) {
+    throw new Error('web/offline.mjs: web/style.css gives no background colour for body or header');
+  }
   return {background_color: page, theme_color: header};
 }
 

@@ -77,7 +77,7 @@ for (const c of [
         const page = await browser.newPage();
         const asked = [];
         page.on('request', (r) => asked.push(r.url().startsWith('blob:') ? 'a worker' : path.basename(new URL(r.url()).pathname)));
-        await page.goto(site.base + 'kendo_scene.html');
+        await page.goto(site.base + 'kendo_scene.html?size=window');
         await web.frames(page, 1);
         assert.deepEqual(asked.filter((f) => f.endsWith('.tga')).sort(), c.downloaded, visit);
         assert.equal(asked.includes('a worker'), visit === 'first' || c.makesAgain === true, `${visit} visit: ${asked}`);

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Seven changes a maintainer makes, made on a scratch copy of the source as they would be: each in
 # its record (and, for extra lighting in kendo_plain, the few lines of its entry file that take
-# luz); then a build of that copy shows that everything that reads the records follows: kendo_gait
-# and the glTF animations list a new motion and a faster one, the key lists, the lights and the
-# images follow, the icons, the benchmark and the strike GIF take the window's new size, the
-# figure's, keys' and frame's tests derive what they expect from the changed records, and the
-# checks that must fail (the recorded frames, the README's facts) say what renews them.
+# luz); then a build of that copy shows that everything that reads the records follows: kendo_gait,
+# the glTF animations and the web keypad list a new motion and a faster one, the key lists, the
+# lights and the images follow, the icons, the benchmark, the strike GIF and the web pages' canvas
+# take the window's new size, the figure's, keys' and frame's tests derive what they expect from
+# the changed records, and the checks that must fail (the recorded frames, the README's facts) say
+# what renews them.
 # Usage: changes_test.sh SOURCE
 set -uo pipefail
 src=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
 [ -n "${KENDO_KEEP_SCRATCH:-}" ] || trap 'rm -rf "$scratch"' EXIT
-tree=$scratch/src build=$scratch/build
+tree=$scratch/src build=$scratch/src/build
 status=0
 fail() {
   echo "FAILED: $*"
@@ -44,7 +45,7 @@ EOF
 # 2. "l", extra lighting, in kendo_plain: its key, its record's field, its start, and its entry
 #    file's global, start, frame and key.
 change src/shell/key_maps.cpp "l in kendo_plain" <<'EOF'
-s/(KeyRow kPlain\[\] = \{\n)/$1    {'l', Action::Light, 0, kNoSlot, "extra lighting on or off"},\n/;
+s/(KeyRow kPlain\[\] = \{\n)/$1    {'l', Action::Light, 0, kNoSlot, "lights", "extra lighting on or off"},\n/;
 EOF
 change src/shell/programs.h "kendo_plain's extra lighting" <<'EOF'
 s/(&kPlainRoom,\n    nullptr,\n)    nullptr,/$1    &kSceneExtraLighting,/;
@@ -74,8 +75,8 @@ my $back = 'inline constexpr Motion kSceneBack = {"back", &kWalkGait, 1.3, false
 s/(inline constexpr Motion kSceneStrike[^\n]*\n)/$1$back\n/;
 EOF
 change src/shell/key_maps.cpp "the step back" <<'EOF'
-my $row = q({'k', Action::Move, 0, kNoSlot, "walk a step back", &kSceneBack},);
-s/(\{'j', Action::Move, [^\n]*&kSceneStrike\},\n)/$1    $row\n/;
+my $row = q({'k', Action::Move, 0, kNoSlot, "back", "walk a step back", &kSceneBack},);
+s/(\{'j', Action::Move, [^}]*&kSceneStrike\},\n)/$1    $row\n/;
 EOF
 # 6. The dojo floor's image renamed floor.tga.
 change src/stage/CMakeLists.txt "the floor's image" <<'EOF'
@@ -155,6 +156,26 @@ if KENDO_BUILD=$build "$tree/tools/make_docs.sh" --out "$docs" strike.gif >/dev/
     fail "the strike GIF is not two thirds of 640 by 480"
 else
   fail "make_docs.sh strike.gif failed on the changed copy"
+fi
+
+# The web pages, where emscripten and the node packages are here: the canvas takes the window's
+# new size, the keypad the new motion's key and word.
+if command -v emcc >/dev/null && [ -d "$src/build-web/node_modules" ]; then
+  mkdir -p "$tree/build-web"
+  cp "$src"/build-web/package*.json "$tree/build-web/"
+  cp -al "$src/build-web/node_modules" "$tree/build-web/" 2>/dev/null ||
+    cp -r "$src/build-web/node_modules" "$tree/build-web/"
+  if (cd "$tree" && web/build.sh) >"$scratch/web.log" 2>&1; then
+    page=$tree/build-web/site/kendo_scene.html
+    grep -q '<canvas id="canvas" width="640" height="480"' "$page" ||
+      fail "kendo_scene's page has no 640 by 480 canvas"
+    grep -q 'data-key="k"' "$page" || fail "kendo_scene's keypad has no k"
+  else
+    tail -n 5 "$scratch/web.log"
+    fail "web/build.sh failed on the changed copy"
+  fi
+else
+  echo "changes_test: emscripten or the node packages are not installed; no web pages built"
 fi
 
 # The tests that derive what they expect from the records pass on the changed copy.

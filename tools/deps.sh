@@ -17,9 +17,10 @@ KENDO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyri
 KENDO_WINE_PACKAGES=(wine wine64)
 # The tests, besides the base set: GoogleTest, the picture and chart tools, the memory checker, the
 # package checks (lintian, desktop-file-validate, man and col), Google Benchmark, since the tests
-# run each benchmark once, and Blender, which imports the glTF assets; the Windows build and wine.
+# run each benchmark once, Blender and Godot 3, which import the glTF assets; the Windows build and
+# wine.
 KENDO_TEST_PACKAGES=(libgtest-dev imagemagick valgrind libc6-dbg gnuplot-nox "${KENDO_DEB_PACKAGES[@]}"
-  lintian desktop-file-utils man-db bsdextrautils libbenchmark-dev blender
+  lintian desktop-file-utils man-db bsdextrautils libbenchmark-dev blender godot3-server
   "${KENDO_WINDOWS_PACKAGES[@]}")
 if [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ]; then
   KENDO_TEST_PACKAGES+=("${KENDO_WINE_PACKAGES[@]}")

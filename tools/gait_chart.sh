@@ -15,12 +15,14 @@ prog=$1 gen=$2 out=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KENDO_BUILD:-$root/build}
 . "$root/tools/deps.sh"
+. "$root/tools/whole_file.sh"
 ensure_packages gnuplot-nox
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target kendo_gait >/dev/null
 
 csv=$(mktemp --suffix=.csv)
-trap 'rm -f "$csv"' EXIT
+chart=$(mktemp --suffix=.png)
+trap 'rm -f "$csv" "$chart"' EXIT
 "$build/bin/kendo_gait" "$prog" "$gen" >"$csv"
 calls=$(($(wc -l <"$csv") - 1))
 
@@ -42,7 +44,7 @@ done
 
 gnuplot <<GP
 set terminal pngcairo size 860,480 font 'DejaVu Sans,10' noenhanced
-set output '$out'
+set output '$chart'
 set datafile separator ','
 set style data linespoints
 set pointsize 0.6
@@ -56,4 +58,5 @@ set key outside right top
 $( [ "$prog" = kendo_poser ] || printf '%s\n' "set y2label 'bob SVY'" "set y2tics" "set ytics nomirror" )
 plot $plot
 GP
+place "$chart" "$out"
 echo "gait_chart.sh: saved $out"

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Regenerates every picture the README and the manual's pages show: in docs/ the program
-# screenshots, the strike GIF, the gait charts and the glTF asset's picture, in web/ the web
+# screenshots, the strike GIF, the gait charts and the glTF asset's pictures, in web/ the web
 # edition's pages on a laptop and on a phone upright and lying; the same bytes on every run of the
-# same build. Installs
-# what it needs and builds into build/ (or $KENDO_BUILD; the web pages' site always from build/).
+# same build. Installs what it needs and builds into build/ (or $KENDO_BUILD; the web pages' site
+# always from build/).
 set -euo pipefail
 usage='usage: tools/make_docs.sh [--out DIR] [NAME...] | tools/make_docs.sh --list [--browser|--files]
   Regenerates every picture of the README and the manual, byte for byte the same on every run:
-  in docs/ the screenshots, the strike GIF, the gait charts and the glTF asset in a viewer, in
-  web/ the web pages on a laptop (page.png) and a phone upright and lying (phone.png, lying.png);
-  with --out DIR, all in DIR.
-  NAME picks some of them by file name, such as scene-garden.png or page.png. Builds into build/
-  (or $KENDO_BUILD; the web site, web/build.sh, into build/ and build-web/) and installs gnuplot,
-  ImageMagick, Chromium, emscripten and the node packages when they are missing. --list prints
+  in docs/ the screenshots, the strike GIF, the gait charts and the glTF asset in three.js and in
+  Blender, in web/ the web pages on a laptop (page.png) and a phone upright and lying (phone.png,
+  lying.png); with --out DIR, all in DIR. NAME picks some of them by file name, such as
+  scene-garden.png or page.png. Builds into build/ (or $KENDO_BUILD; the web site, web/build.sh,
+  into build/ and build-web/) and installs gnuplot, ImageMagick, Chromium, emscripten, the node
+  packages and Blender when they are missing. --list prints
   each picture made by keys: its name, program and key script (the strike GIF'"'"'s camera keys,
   before its one cycle of strikes); --list --browser the names of those made in a browser;
   --list --files every picture'"'"'s file, from the top of the source tree.'
@@ -21,7 +21,13 @@ tools=$root/tools
 out=""
 names=()
 list=false browser=false files=false
+given=" "
 while [ $# -gt 0 ]; do
+  case $1 in
+    --list | --out | --browser | --files)
+      [[ $given != *" $1 "* ]] || { echo "make_docs.sh: $1 is given twice" >&2; echo "$usage" >&2; exit 2; }
+      given+="$1 " ;;
+  esac
   case $1 in
     --help) echo "$usage"; exit 0 ;;
     --list) list=true; shift ;;
@@ -70,7 +76,7 @@ fi
 charts=(walk run strike)
 all=()
 for s in "${shots[@]}" "${pages[@]}"; do all+=("${s%%|*}"); done
-all+=(strike.gif gltf.png)
+all+=(strike.gif gltf.png gltf-blender.png)
 for gen in "${charts[@]}"; do all+=("gait-$gen.png"); done
 if $list && $files; then
   for name in "${all[@]}"; do echo "$(home "$name")/$name"; done
@@ -89,13 +95,17 @@ for name in "${names[@]}"; do
 done
 
 . "$tools/deps.sh"
+. "$tools/whole_file.sh"
 ensure_packages gnuplot-nox imagemagick
 # The tools use Debian's ImageMagick, in /usr/bin. PNG files carry no time or date.
 convert=/usr/bin/convert
 png=(-strip -define png:exclude-chunks=date,time)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-[ -z "$out" ] || mkdir -p "$out"
+# Each picture is made in $tmp and takes its place whole (place, tools/whole_file.sh).
+if [ -n "$out" ]; then
+  err=$(mkdir -p "$out" 2>&1) || { echo "make_docs.sh: cannot write $out: ${err##*: }" >&2; exit 1; }
+fi
 # Where a picture is written: DIR of --out, or its own folder.
 at() { if [ -n "$out" ]; then echo "$out/$1"; else echo "$root/$(home "$1")/$1"; fi; }
 said() { echo "make_docs.sh: ${1#"$root"/}${2:+ ($2)}"; }
@@ -114,7 +124,8 @@ shot() { # name program keys
     [ "$run" -lt 4 ] ||
       { echo "make_docs.sh: $2 \"$3\": no run of four drew what its recorded calls draw" >&2; exit 1; }
   done
-  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$(at "$1")"
+  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$(at "$1")"
   said "$(at "$1")" "$2 \"$3\""
 }
 
@@ -124,7 +135,8 @@ page() { # name program keys [screen]
   ensure_web chromium npm
   (cd "$root" && ensure_browser_driver && web/build.sh >/dev/null)
   node "$root/web/picture.mjs" "$2" "$3" "$tmp/$1" ${4:+"$4"} >/dev/null
-  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$(at "$1")"
+  "$convert" "$tmp/$1" "${png[@]}" +dither -colors 256 "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$(at "$1")"
   said "$(at "$1")" "the page of $2 after \"$3\"${4:+, $4}"
 }
 
@@ -143,7 +155,8 @@ strike_gif() {
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize "$size" +append -colors 64 -unique-colors \
     "$tmp/palette.gif"
   "$convert" "$tmp/strike.gif$frames" -coalesce -resize "$size" +dither -remap "$tmp/palette.gif" \
-    -layers Optimize "$(at strike.gif)"
+    -layers Optimize "$tmp/made.gif"
+  place "$tmp/made.gif" "$(at strike.gif)"
   said "$(at strike.gif)" "kendo_scene \"$strike_keys\""
 }
 
@@ -157,17 +170,38 @@ gltf_picture() {
   cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
   "$build/bin/kendo_gltf" kendo_scene -o "$tmp/kendo_scene.glb"
   node "$tools/gltf/picture.mjs" "$tmp/kendo_scene.glb" "$tmp/gltf.png" strike 4 >/dev/null
-  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$(at gltf.png)"
+  "$convert" "$tmp/gltf.png" "${png[@]}" +dither -colors 256 "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$(at gltf.png)"
   said "$(at gltf.png)" "kendo_scene.glb in three.js, the strike's fourth press"
+}
+
+# kendo_scene's skinned asset, placed for an engine, as Blender renders it (tools/gltf_blender.sh
+# --render): its first frame through its own camera, and the strike at its fourth press from the
+# side.
+gltf_blender_picture() {
+  ensure_packages blender
+  local build=${KENDO_BUILD:-$root/build}
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target kendo_gltf >/dev/null
+  "$build/bin/kendo_gltf" kendo_scene --skin --height 1.75 --floor --in-place -o "$tmp/engine.glb"
+  "$tools/gltf_blender.sh" --render "$tmp/camera.png" --size 480x360 "$tmp/engine.glb" >/dev/null
+  "$tools/gltf_blender.sh" --render "$tmp/side.png" --size 480x360 --press strike 4 \
+    "$tmp/engine.glb" >/dev/null
+  "$convert" "$tmp/camera.png" "$tmp/side.png" +append "${png[@]}" +dither -colors 256 \
+    "PNG8:$tmp/made.png"
+  place "$tmp/made.png" "$(at gltf-blender.png)"
+  said "$(at gltf-blender.png)" "the skinned kendo_scene asset in Blender"
 }
 
 for name in "${names[@]}"; do
   case $name in
     strike.gif) strike_gif ;;
     gltf.png) gltf_picture ;;
+    gltf-blender.png) gltf_blender_picture ;;
     gait-*.png)
       gen=${name#gait-}
-      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$(at "$name")" >/dev/null
+      "$tools/gait_chart.sh" kendo_scene "${gen%.png}" "$tmp/made.png" >/dev/null
+      place "$tmp/made.png" "$(at "$name")"
       said "$(at "$name")" ;;
     page.png | phone.png | lying.png)
       for s in "${pages[@]}"; do

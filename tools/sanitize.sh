@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the unit and recording-layer tests with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs them; any finding fails the run. The end-to-end tests (tests/e2e,
-# tests/xdrive, tests/install, tests/package, tests/readme, tests/commands, tests/windows) run the
-# real programs under Xvfb, where the GL driver's own allocations would count as leaks, and are
-# left out, and so is tests/memcheck: valgrind cannot run a sanitized binary. KENDO_SANITIZE_SKIP
-# names more test folders to leave out; the compiler is g++ unless KENDO_SANITIZE_CXX names one.
+# tests/xdrive, tests/install, tests/package, tests/readme, tests/commands, tests/windows,
+# tests/files) run the real programs under Xvfb, where the GL driver's own allocations would count
+# as leaks, and are left out, and so is tests/memcheck: valgrind cannot run a sanitized binary.
+# KENDO_SANITIZE_SKIP names more test folders to leave out; the compiler is g++ unless
+# KENDO_SANITIZE_CXX names one.
 set -euo pipefail
 usage='usage: tools/sanitize.sh
   Builds the unit and recorded-GL tests with AddressSanitizer and UndefinedBehaviorSanitizer in
@@ -16,7 +17,7 @@ cd "$(dirname "$0")/.."
 . tools/progress.sh
 
 build=build-asan
-skip=" e2e xdrive memcheck install package readme commands windows ${KENDO_SANITIZE_SKIP:-} "
+skip=" e2e xdrive memcheck install package readme commands windows files ${KENDO_SANITIZE_SKIP:-} "
 jobs=$(nproc)
 
 # A compiler whose sanitizer runtime is installed: g++ needs libasan and libubsan (they come with

@@ -50,14 +50,16 @@ export function writeManifests(out, programs, icons) {
 
 const kDownloads = /\.(glb|gltf)$/;
 
-// What each page of `out` loads (its scripts, styles, images, preloads, icon and manifest) and which
-// pages it links to: every file a page loads is named in it. The manifest's icons are the
+// What each page of `out` loads (its scripts, styles, images, preloads, icon, manifest and the
+// modules its script imports) and which pages it links to: every file a page loads is named in it. The manifest's icons are the
 // browser's to fetch when someone installs the page, with the network it installs with.
 function pagesOf(out, files) {
   const pages = {};
   for (const page of files.filter((f) => f.endsWith('.html'))) {
     const html = fs.readFileSync(path.join(out, page), 'utf8');
-    const named = new Set([...html.matchAll(/\b(?:href|src)="([^"#?:]+)"/g)].map((m) => m[1]));
+    // Named in an attribute, or a module its script imports when it needs it ("Save clip"'s encoder).
+    const named = new Set([...html.matchAll(/\b(?:href|src)="([^"#?:]+)"|\bimport\(["']\.\/([^"'#?:]+)["']\)/g)]
+      .map((m) => m[1] ?? m[2]));
     const ours = [...named].filter((f) => files.includes(f) && !kDownloads.test(f));
     pages[page] = {loads: ours.filter((f) => !f.endsWith('.html')),
                    links: ours.filter((f) => f.endsWith('.html') && f !== page)};

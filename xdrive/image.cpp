@@ -1,5 +1,9 @@
 // Captured pictures: comparison, brightness, PNG output and input.
 #include "xdrive.h"
+
+#include "png_write.h"
+#include "whole_file.h"
+
 #include <png.h>
 
 namespace xdrive {
@@ -41,14 +45,13 @@ double Image::meanBrightness() const {
     return sum / (255.0 * (pixels.size() / 3));
 }
 
+// Whole or not at all: encoded in memory, then written beside the file and renamed over it.
 void Image::savePng(const std::string& path) const {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = width;
-    png.height = height;
-    png.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 3 * width, nullptr))
-        throw Error("cannot write " + path + ": " + png.message);
+    try {
+        files::write(path, files::encodePng(width, height, pixels));
+    } catch (const std::exception& e) {
+        throw Error(e.what());
+    }
 }
 
 Image Image::loadPng(const std::string& path) {

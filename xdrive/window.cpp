@@ -1,5 +1,7 @@
 // Window helpers over Xlib and XTEST: find by title, size, pointer, keys, pixel capture.
 #include "xdrive.h"
+
+#include "key_script.h"
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -107,21 +109,11 @@ void pointerInto(Display* dpy, Window win, int x, int y) {
 }
 
 std::vector<std::string> parseKeyScript(const std::string& script) {
-    std::vector<std::string> keys;
-    std::istringstream words(script);
-    for (std::string word; words >> word;) {
-        auto star = word.find('*');
-        if (star == std::string::npos) {
-            keys.push_back(word);
-            continue;
-        }
-        std::string name = word.substr(0, star), count = word.substr(star + 1);
-        if (name.empty() || count.empty() || count.find_first_not_of("0123456789") != count.npos ||
-            count.size() > 6 || std::stoi(count) == 0)
-            throw Error("bad key repeat \"" + word + "\": write NAME*COUNT, COUNT >= 1");
-        keys.insert(keys.end(), std::stoi(count), name);
+    try {
+        return keyScript(script);
+    } catch (const std::invalid_argument& e) {
+        throw Error(e.what());
     }
-    return keys;
 }
 
 void sendKey(Display* dpy, const std::string& name) {

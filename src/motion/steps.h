@@ -11,5 +11,8 @@ void storePlaced(const FigureState& s);
 // A press of m on that state.
 void pressPlaced(const Motion& m);
 
-// kendo_poser: an integer phase and the pose records; no place, heading or bob.
+// kendo_poser: an integer phase and the pose records; no place, heading or bob (zero in the
+// state, never stored).
+FigureState wholeState();
+void storeWhole(const FigureState& s);
 void pressWhole(const Motion& m);

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 
-void pressWhole(const Motion& m) {
+FigureState wholeState() {
     FigureState s{static_cast<float>(espad_int), 0, 0, 0, 0, {}, 0};
     std::copy(piernas, piernas + 4, s.pose.piernas);
     std::copy(der, der + 4, s.pose.der);
     std::copy(izq, izq + 4, s.pose.izq);
-    s = press(s, m);
+    return s;
+}
+
+void storeWhole(const FigureState& s) {
     espad_int = static_cast<int>(s.phase);
     storePose(s.pose);
+}
+
+void pressWhole(const Motion& m) {
+    storeWhole(press(wholeState(), m));
 }

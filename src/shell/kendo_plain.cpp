@@ -12,6 +12,8 @@
 #include "steps.h"
 #include "window.h"
 
+#include <cstdlib>
+
 // The scene state as it stands before main: the programs' fixed globals, which the shared
 // machinery reads and writes by name (state.h).
 float r = kPlain.start->r;
@@ -34,7 +36,15 @@ void espad2() {
 void shomen_uchi() {
     pressPlaced(onTheSpot(*kPlain.motions->strike));
 }
-const Moves kMoves = {pressPlaced};
+
+// The state the keys act on (keys.h), read from the globals and written back.
+SceneState sceneState() {
+    return {r, cerca, wiref, 0, placedState()};
+}
+void storeScene(const SceneState& s) {
+    r = s.r, cerca = s.cerca, wiref = s.wiref;
+    storePlaced(s.figure);
+}
 
 // The figure at his position, turned to his heading.
 void orvante() {
@@ -52,12 +62,11 @@ void display() {
 
 // A key: its action, then the frame; its motions have no bounds, so nothing is taken back.
 void especial(unsigned char key, int, int) {
-    const FigureState before = placedState();
-    const KeyRow* k = findKey(*kPlain.keys, key);
-    if (k && !commonKey(*k, kMoves)) figureKey(*k, kMoves);
-    clampCerca();
+    const KeyPress k = pressKey(*kPlain.keys, sceneState(), key);
+    if (k.quit) std::exit(0);
+    storeScene(k.shown);
     display();
-    if (k && k->motion) storePlaced(settle(placedState(), before, *k->motion));
+    storeScene(k.after);
 }
 
 int runProgram(int argc, char** argv) {

@@ -12,6 +12,8 @@
 #include "steps.h"
 #include "window.h"
 
+#include <cstdlib>
+
 // The scene state as it stands before main: the programs' fixed globals, which the shared
 // machinery reads and writes by name (state.h).
 float r = kPoser.start->r;
@@ -26,7 +28,15 @@ float piernas[4], der[4], izq[4];
 void espad() {
     pressWhole(onTheSpot(*kPoser.motions->walk));
 }
-const Moves kMoves = {pressWhole};
+
+// The state the keys act on (keys.h), read from the globals and written back.
+SceneState sceneState() {
+    return {r, cerca, wiref, 0, wholeState()};
+}
+void storeScene(const SceneState& s) {
+    r = s.r, cerca = s.cerca, wiref = s.wiref;
+    storeWhole(s.figure);
+}
 
 // The figure at the origin, unplaced, the sword in the der hand.
 void orvante() {
@@ -41,10 +51,13 @@ void display() {
     endFrame();
 }
 
+// A key: its action, then the frame; the walk has no bounds, so nothing is taken back.
 void especial(unsigned char key, int, int) {
-    if (const KeyRow* k = findKey(*kPoser.keys, key)) commonKey(*k, kMoves);
-    clampCerca();
+    const KeyPress k = pressKey(*kPoser.keys, sceneState(), key);
+    if (k.quit) std::exit(0);
+    storeScene(k.shown);
     display();
+    storeScene(k.after);
 }
 
 int runProgram(int argc, char** argv) {

@@ -13,6 +13,8 @@
 #include "steps.h"
 #include "window.h"
 
+#include <cstdlib>
+
 // The scene state as it stands before main: the programs' fixed globals, which the shared
 // machinery reads and writes by name (state.h).
 float r = kScene.start->r;
@@ -37,7 +39,15 @@ void espad2() {
 void shomen_uchi() {
     pressPlaced(onTheSpot(*kScene.motions->strike));
 }
-const Moves kMoves = {pressPlaced};
+
+// The state the keys act on (keys.h), read from the globals and written back.
+SceneState sceneState() {
+    return {r, cerca, wiref, luz, placedState()};
+}
+void storeScene(const SceneState& s) {
+    r = s.r, cerca = s.cerca, wiref = s.wiref, luz = s.luz;
+    storePlaced(s.figure);
+}
 
 // The figure, lifted above his position and turned to his heading.
 void orvante() {
@@ -58,12 +68,11 @@ void display() {
 // A key: its action, then the frame; a press that left the dojo and the garden is drawn, then
 // taken back (only the position: the pose keeps its step).
 void especial(unsigned char key, int, int) {
-    const FigureState before = placedState();
-    const KeyRow* k = findKey(*kScene.keys, key);
-    if (k && !commonKey(*k, kMoves) && !figureKey(*k, kMoves)) lightKey(*k);
-    clampCerca();
+    const KeyPress k = pressKey(*kScene.keys, sceneState(), key);
+    if (k.quit) std::exit(0);
+    storeScene(k.shown);
     display();
-    if (k && k->motion) storePlaced(settle(placedState(), before, *k->motion));
+    storeScene(k.after);
 }
 
 int runProgram(int argc, char** argv) {

@@ -58,19 +58,21 @@ const KeyRow* findKey(const KeyMap& map, unsigned char key);
 // "space" for the space bar, the character itself otherwise.
 std::string keyName(unsigned char key);
 
-// How the program presses a motion on its scene state (steps.h): pressPlaced or pressWhole.
-struct Moves {
-    void (*press)(const Motion& m);
+// What the keys read and write, as plain values; the programs keep it in their globals (state.h,
+// placed.h, poser.h, scene.h), kendo_gltf stands its asset after a key script with it.
+struct SceneState {
+    float r, cerca; // the camera's angle and distance
+    int wiref;      // draw mode: -1 filled faces, 1 outlines
+    int luz;        // kendo_scene's extra lighting, -1 off
+    FigureState figure;
 };
 
-// Each program applies the rows of the actions it has; each function acts on its own actions and
-// returns false, changing nothing, for the others.
-// Orbit, Zoom, Quit, Step, Pose, Outline: every program.
-bool commonKey(const KeyRow& k, const Moves& m);
-// Turn, Move: the programs whose figure has a position and a heading.
-bool figureKey(const KeyRow& k, const Moves& m);
-// Light: kendo_scene.
-bool lightKey(const KeyRow& k);
-
-// Keeps cerca within 0.75 to 30; every program applies it after every key.
-void clampCerca();
+// One key as the program handles it. `shown` is the state its frame shows: the row's action
+// (none for a key without a row), then cerca kept within 0.75 to 30. `after` is the state it
+// leaves for the next key: a motion's press taken back where it left the motion's bounds
+// (settle). `quit`: the key ends the program, and changes nothing.
+struct KeyPress {
+    SceneState shown, after;
+    bool quit;
+};
+KeyPress pressKey(const KeyMap& map, const SceneState& s, unsigned char key);

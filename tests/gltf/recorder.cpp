@@ -2,6 +2,7 @@
 #include "recorder.h"
 
 #include "glrec.h"
+#include "key_script.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -205,13 +207,21 @@ struct Tracker {
 } // namespace
 
 int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
-    const char* const usage = "usage: %s OUT\n  Records what the program draws after each press of "
-                              "its motions' keys: writes OUT.json and OUT.bin.\n";
+    const char* const usage = "usage: %s OUT [KEYS]\n  Records what the program draws after "
+                              "each press of its motions' keys (and after the key script KEYS):\n"
+                              "  writes OUT.json and OUT.bin.\n";
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::printf(usage, argv[0]);
         return 0;
     }
-    if (argc != 2 || argv[1][0] == '-') {
+    std::vector<unsigned char> keys;
+    try {
+        for (const std::string& k : keyScript(argc == 3 ? argv[2] : ""))
+            keys.push_back(static_cast<unsigned char>(keyOf(k)));
+    } catch (const std::invalid_argument&) {
+        argc = 0;
+    }
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
         std::fprintf(stderr, usage, argv[0]);
         return 2;
     }
@@ -228,8 +238,21 @@ int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
     t.take();
     Json frames = Json::array(), motions = Json::object(), starts = Json::object();
     glrec::paint();
+    auto stamp = [&](Json& frame) {
+        double at[3];
+        p.place(at);
+        frame["phase"] = p.phase();
+        frame["at"] = {at[0], at[1], at[2]};
+    };
     frames.push_back(t.take());
-    frames.back()["phase"] = p.phase();
+    stamp(frames.back());
+    // The key script's last frame, then the motions from there.
+    for (unsigned char k : keys) {
+        glrec::press(k);
+        frames.push_back(t.take());
+        stamp(frames.back());
+    }
+    const std::size_t keyed = frames.size() - 1;
     for (const ProgramUnderTest::Motion& m : p.motions) {
         p.toStart(m.start);
         starts[m.name] = m.start;
@@ -237,7 +260,7 @@ int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
         for (int n = 0; n <= m.presses; ++n) {
             glrec::press(m.key);
             frames.push_back(t.take());
-            frames.back()["phase"] = p.phase();
+            stamp(frames.back());
             list.push_back(frames.size() - 1);
         }
     }
@@ -245,6 +268,7 @@ int recordReference(const ProgramUnderTest& p, int argc, char** argv) {
                 {"frames", frames},
                 {"motions", motions},
                 {"cycleStarts", starts},
+                {"keyed", keyed},
                 {"images", t.images},
                 {"textureParameters", t.textureFilters},
                 {"lightModelCalls", t.lightModelCalls},

@@ -23,6 +23,14 @@ void toStart(double at) {
 #endif
 }
 
+void place(double at[3]) {
+#if KENDO_PLACED
+    at[0] = SX, at[1] = SY, at[2] = SZ;
+#else
+    at[0] = at[1] = at[2] = 0;
+#endif
+}
+
 } // namespace
 
 // The motions as the program's records list them: each pressed by its key through one cycle.
@@ -30,6 +38,6 @@ int main(int argc, char** argv) {
     std::vector<ProgramUnderTest::Motion> motions;
     for (const KeyedMotion& k : motionsOf(*findProgram(KENDO_PROGRAM)))
         motions.push_back({k.motion.name, k.key, cycleStart(k.motion), cycleCalls(k.motion)});
-    return recordReference({KENDO_PROGRAM, runProgram, KENDO_BIN_DIR, motions, toStart, phase},
-                           argc, argv);
+    return recordReference(
+        {KENDO_PROGRAM, runProgram, KENDO_BIN_DIR, motions, toStart, phase, place}, argc, argv);
 }

@@ -19,7 +19,10 @@ double distance(const Vec& a, const Vec& b) {
 
 // The pieces of constant shape that hang from a joint: forearm, hand, sword, shin and foot.
 bool rigid(const RigNode& node) {
-    const std::string part = node.name.substr(0, node.name.rfind(' ')); // without " +x"
+    const std::string& n = node.name;
+    const bool sided = n.size() > 2 && (n.compare(n.size() - 2, 2, ".L") == 0 ||
+                                        n.compare(n.size() - 2, 2, ".R") == 0);
+    const std::string part = sided ? n.substr(0, n.size() - 2) : n; // without ".L"
     for (const char* p : {"forearm", "hand", "sword", "shin", "foot"})
         if (node.piece >= 0 && (part == p || node.name == p)) return true;
     return false;
@@ -30,7 +33,7 @@ TEST(GltfRig, RigidPiecesOnlyTurnAboutTheirAxisUnderTheirJoint) {
         const Program& program = *each;
         std::vector<FigurePose> shown;
         for (const auto& m : motions(program))
-            for (const FigurePose& f : cycle(program, m))
+            for (const FigurePose& f : cycle(m, startPose(program)))
                 shown.push_back(f);
         const Rig rig(program, shown);
         const RigPose first = rig.pose(startPose(program));

@@ -43,7 +43,7 @@ change src/motion/motions.h "the strike" <<'EOF'
 s/(kSceneStrike = \{"strike", +&kStrikeGait, +)3, +false, 0\.12, /${1}6,   false, 0.24,  /;
 EOF
 # 2. "l", extra lighting, in kendo_plain: its key, its record's field, its start, and its entry
-#    file's global, start, frame and key.
+#    file's global, its start, its frame and the state the keys act on.
 change src/shell/key_maps.cpp "l in kendo_plain" <<'EOF'
 s/(KeyRow kPlain\[\] = \{\n)/$1    {'l', Action::Light, 0, kNoSlot, "lights", "extra lighting on or off"},\n/;
 EOF
@@ -58,7 +58,8 @@ s/(#include "keys.h"\n)/$1#include "lighting.h"\n/;
 s/(int wiref = kPlain.start->wiref;\n)/$1int luz = kPlain.start->luz;\n/;
 s/(    startPlaced\(\*kPlain.start\);\n)/$1    startLight(*kPlain.start);\n/;
 s/(    beginFrame\(kPlain[^\n]*\n)/$1    setLights(kPlain.lights, kPlain.extra, luz);\n/;
-s/(if \(k && !commonKey\(\*k, kMoves\))\) (figureKey\(\*k, kMoves\));/$1 && !$2) lightKey(*k);/;
+s/(return \{r, cerca, wiref, )0(, placedState\(\)\};)/$1luz$2/;
+s/(    r = s.r, cerca = s.cerca, wiref = s.wiref)(;\n)/$1, luz = s.luz$2/;
 EOF
 # 3. The armour red in all three programs.
 change src/figure/styles.cpp "the armour" <<'EOF'

@@ -11,6 +11,16 @@ namespace gltf_tool {
 // A held key repeats as X repeats it (kHeldKey): one key per press.
 constexpr double kPressesPerSecond = kHeldKey.perSecond;
 
-Document buildAsset(const Program& program, bool withStage);
+// What to write besides the program's figure and motions, from the command line.
+struct AssetOptions {
+    bool stage = true;    // the stage, its lights and the camera
+    bool skin = false;    // one skinned mesh, not a node per piece
+    double height = 0;    // metres the standing figure is tall; 0: the program's units
+    bool floor = false;   // the floor at y = 0
+    bool inPlace = false; // the root's travel over the ground left out of the animations
+    std::string keys;     // the key script the first frame stands after
+};
+
+Document buildAsset(const Program& program, const AssetOptions& options);
 
 } // namespace gltf_tool

@@ -10,13 +10,14 @@ namespace gltf_tool {
 namespace {
 
 constexpr int kFloat = 5126;
-constexpr int kUnsignedShort = 5123;
+constexpr int kUnsignedByte = 5121, kUnsignedShort = 5123, kUnsignedInt = 5125;
 
 int components(const std::string& type) {
     if (type == "SCALAR") return 1;
     if (type == "VEC2") return 2;
     if (type == "VEC3") return 3;
     if (type == "VEC4") return 4;
+    if (type == "MAT4") return 16;
     throw std::logic_error("unknown accessor type " + type);
 }
 
@@ -86,11 +87,44 @@ int Document::floats(const std::vector<float>& values, const char* type, bool bo
     return add("accessors", a);
 }
 
-int Document::indices(const std::vector<std::uint16_t>& values) {
-    return add("accessors", {{"bufferView", view(values.data(), values.size() * 2, kIndexData)},
-                             {"componentType", kUnsignedShort},
+int Document::bytes(const std::vector<std::uint8_t>& values, const char* type, int target) {
+    const int n = components(type);
+    if (values.empty() || values.size() % n != 0) throw std::logic_error("ragged accessor");
+    return add("accessors", {{"bufferView", view(values.data(), values.size(), target)},
+                             {"componentType", kUnsignedByte},
+                             {"count", values.size() / n},
+                             {"type", type}});
+}
+
+int Document::indices(const std::vector<std::uint32_t>& values) {
+    if (*std::max_element(values.begin(), values.end()) <= 0xffff) {
+        const std::vector<std::uint16_t> shorts(values.begin(), values.end());
+        return add("accessors", {{"bufferView", view(shorts.data(), shorts.size() * 2, kIndexData)},
+                                 {"componentType", kUnsignedShort},
+                                 {"count", values.size()},
+                                 {"type", "SCALAR"}});
+    }
+    return add("accessors", {{"bufferView", view(values.data(), values.size() * 4, kIndexData)},
+                             {"componentType", kUnsignedInt},
                              {"count", values.size()},
                              {"type", "SCALAR"}});
+}
+
+int Document::zeros(std::size_t count) {
+    // One view large enough for every such accessor: they are made once the largest is known.
+    if (zeroView_ < 0 || count > zeroCount_) {
+        zeroCount_ = std::max(count, zeroCount_);
+        const std::vector<float> none(3 * zeroCount_, 0);
+        zeroView_ = view(none.data(), none.size() * sizeof(float), kVertexData);
+        // Vertex data that several accessors read needs its stride said.
+        json_["bufferViews"][zeroView_]["byteStride"] = 3 * sizeof(float);
+    }
+    return add("accessors", {{"bufferView", zeroView_},
+                             {"componentType", kFloat},
+                             {"count", count},
+                             {"type", "VEC3"},
+                             {"min", {0, 0, 0}},
+                             {"max", {0, 0, 0}}});
 }
 
 int Document::image(const std::vector<std::uint8_t>& png, const std::string& name) {

@@ -25,10 +25,15 @@ class Document {
 
     // Buffer views over new bytes in the buffer, each starting on a multiple of 4.
     int view(const void* bytes, std::size_t size, int target);
-    // Accessors over new views: floats grouped as `type` (SCALAR, VEC2, VEC3, VEC4), with their
-    // least and greatest components where `bounds`; indices as unsigned shorts.
+    // Accessors over new views: floats grouped as `type` (SCALAR, VEC2, VEC3, VEC4, MAT4), with
+    // their least and greatest components where `bounds`; unsigned bytes; indices as unsigned
+    // shorts, or unsigned ints where a vertex lies beyond the shorts' range.
     int floats(const std::vector<float>& values, const char* type, bool bounds, int target);
-    int indices(const std::vector<std::uint16_t>& values);
+    int bytes(const std::vector<std::uint8_t>& values, const char* type, int target);
+    int indices(const std::vector<std::uint32_t>& values);
+    // `count` zero vectors of three floats (a morph target that leaves a primitive alone), all
+    // over one view of zeros.
+    int zeros(std::size_t count);
     // A PNG image held in the buffer.
     int image(const std::vector<std::uint8_t>& png, const std::string& name);
 
@@ -38,6 +43,8 @@ class Document {
   private:
     Json json_;
     std::vector<std::uint8_t> bin_;
+    int zeroView_ = -1;
+    std::size_t zeroCount_ = 0;
     Json finished(bool inlineBuffer) const;
 };
 

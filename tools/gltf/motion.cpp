@@ -1,13 +1,16 @@
-// The motions' keys, and pressing them one by one as the programs' keys do (press.h).
+// The motions' keys, and pressing them one by one as the programs' keys do (keys.h, press.h).
 #include "motion.h"
 
+#include "key_script.h"
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace gltf_tool {
 
 namespace {
 
-// The program's state before a press, and the figure's pose after it.
+// The program's state before a press.
 FigureState stateOf(const FigurePose& f, float phase) {
     FigureState s{phase, f.x, f.z, f.heading, f.bob, {}, phase};
     std::copy(f.legs, f.legs + 4, s.pose.piernas);
@@ -16,7 +19,10 @@ FigureState stateOf(const FigurePose& f, float phase) {
     return s;
 }
 
-FigurePose poseOf(const FigureState& s, FigurePose f) {
+} // namespace
+
+FigurePose poseOf(const FigureState& s) {
+    FigurePose f{};
     std::copy(s.pose.piernas, s.pose.piernas + 4, f.legs);
     std::copy(s.pose.der, s.pose.der + 4, f.right);
     std::copy(s.pose.izq, s.pose.izq + 4, f.left);
@@ -24,22 +30,33 @@ FigurePose poseOf(const FigureState& s, FigurePose f) {
     return f;
 }
 
-} // namespace
-
-FigurePose startPose(const Program& p) {
-    FigurePose f{};
-    if (p.startPose) {
-        std::copy(p.startPose->piernas, p.startPose->piernas + 4, f.legs);
-        std::copy(p.startPose->der, p.startPose->der + 4, f.right);
-        std::copy(p.startPose->izq, p.startPose->izq + 4, f.left);
-    }
+SceneState startState(const Program& p) {
+    const Start& st = *p.start;
+    SceneState s{st.r, st.cerca, st.wiref, st.luz, {st.phase, 0, 0, 0, 0, {}, st.phase}};
+    if (p.startPose) s.figure.pose = *p.startPose;
     if (p.first == FirstFrame::AfterAWalkStep)
-        f = poseOf(press(stateOf(f, p.start->phase), onTheSpot(*p.motions->walk)), f);
-    return f;
+        s.figure = press(s.figure, onTheSpot(*p.motions->walk));
+    return s;
 }
 
-std::vector<FigurePose> cycle(const Program& p, const Motion& m) {
-    const FigurePose from = startPose(p);
+SceneState afterKeys(const Program& p, const std::string& script) {
+    SceneState shown = startState(p), next = shown;
+    for (const std::string& name : keyScript(script)) {
+        const int key = keyOf(name);
+        if (key < 0) throw std::invalid_argument("no key " + name + " in the key script");
+        const KeyPress k = pressKey(*p.keys, next, static_cast<unsigned char>(key));
+        if (k.quit) break;
+        shown = k.shown; // what the window shows until the next key
+        next = k.after;
+    }
+    return shown;
+}
+
+FigurePose startPose(const Program& p) {
+    return poseOf(startState(p).figure);
+}
+
+std::vector<FigurePose> cycle(const Motion& m, const FigurePose& from) {
     FigurePose f{};
     std::copy(from.right, from.right + 4, f.right);
     std::copy(from.left, from.left + 4, f.left);
@@ -47,7 +64,7 @@ std::vector<FigurePose> cycle(const Program& p, const Motion& m) {
     std::vector<FigurePose> out;
     for (int n = 0; n <= cycleCalls(m.pressed); ++n) { // a cycle, and the next cycle's first
         const FigureState shown = press(s, m.pressed);
-        out.push_back(poseOf(shown, f));
+        out.push_back(poseOf(shown));
         s = settle(shown, s, m.pressed);
     }
     return out;

@@ -1,6 +1,8 @@
 // The swordsman's nodes, the pieces' meshes and morph targets, and the transforms of a pose.
 #include "rig.h"
 
+#include "names.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -47,10 +49,6 @@ const PartInfo& info(Part part) {
     for (const PartInfo& p : kParts)
         if (p.part == part) return p;
     throw std::logic_error("a part without its place in the rig");
-}
-
-const char* sideName(int side) {
-    return side > 0 ? " +x" : " -x";
 }
 
 Vec vec(const Point& p) {
@@ -110,7 +108,7 @@ struct Rig::Piece {
 };
 
 Rig::Rig(const Program& program, const std::vector<FigurePose>& shown) : program_(program) {
-    nodes_.push_back({"swordsman", -1, -1});
+    nodes_.push_back({"swordsman", -1, -1, {0, 0, 0}});
     addJoints();
     const FigurePose start = startPose(program);
     addPieces(start);
@@ -127,7 +125,8 @@ void Rig::addJoints() {
             if (j == Grip && program_.style->swordSide != side) continue;
             const int parent = kJointParent[j] < 0 ? 0 : joints_[s][kJointParent[j]];
             joints_[s][j] = static_cast<int>(nodes_.size());
-            nodes_.push_back({std::string(kJointNames[j]) + sideName(side), parent, -1});
+            nodes_.push_back(
+                {std::string(kJointNames[j]) + sideSuffix(side), parent, -1, {0, 0, 0}});
         }
     }
 }
@@ -159,8 +158,11 @@ void Rig::addPieces(const FigurePose& start) {
             if (first.at[i + k].paint) now = first.at[i + k].colour, painted = true;
         }
         std::string name = partName(s.part);
-        if (s.side != 0 && s.part != Part::Sword) name += sideName(s.side);
-        nodes_.push_back({name, p.joint, static_cast<int>(pieces_.size())});
+        if (s.side != 0 && s.part != Part::Sword) name += sideSuffix(s.side);
+        // One swept body looks the same turned by a side about its axis.
+        const bool round = part.follow == Follow::Aligned && n == 1 && s.kind == Shape::Body;
+        nodes_.push_back(
+            {name, p.joint, static_cast<int>(pieces_.size()), round ? p.axis : Vec{0, 0, 0}});
         pieces_.push_back(p);
         i += n;
     }
@@ -210,6 +212,11 @@ void Rig::addMeshes(const std::vector<FigurePose>& all) {
 }
 
 Rig::~Rig() = default;
+
+double sideTurn() {
+    const shapes::Angle& a = shapes::sideAngles().nearEdge[1];
+    return std::atan2(a.sin, a.cos);
+}
 
 std::vector<Rigid> Rig::joints(const FigurePose& f) const {
     const FigureStyle& st = *program_.style;

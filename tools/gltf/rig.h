@@ -16,7 +16,13 @@ struct RigNode {
     std::string name;
     int parent; // -1 for the root
     int piece;  // index into Rig::pieces(), -1 for the root and the joints
+    // A piece whose mesh looks the same turned about this axis (in the node's frame, of unit
+    // length) by any whole number of sideTurn(); zero for every other node.
+    Vec spin;
 };
+
+// A side of a swept body: the angle from one side's near edge to the next one's.
+double sideTurn();
 
 // A piece's mesh in its node's frame. The normals are those handed to NorM, not yet of unit
 // length; each target moves positions and (raw) normals by the given differences.

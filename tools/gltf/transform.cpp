@@ -20,6 +20,13 @@ Mat3 aboutZ(double a) {
     return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
 }
 
+Mat3 aboutAxis(const Vec& a, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    return {{{t * a.x * a.x + c, t * a.x * a.y - s * a.z, t * a.x * a.z + s * a.y},
+             {t * a.x * a.y + s * a.z, t * a.y * a.y + c, t * a.y * a.z - s * a.x},
+             {t * a.x * a.z - s * a.y, t * a.y * a.z + s * a.x, t * a.z * a.z + c}}};
+}
+
 // From the largest of the four squared components, so that no small one is divided by.
 std::array<double, 4> quaternion(const Mat3& r) {
     const auto& m = r.m;

@@ -50,6 +50,9 @@ Mat3 aboutX(double angle);
 Mat3 aboutY(double angle);
 Mat3 aboutZ(double angle);
 
+// A right-handed turn by `angle` about the unit axis `a`.
+Mat3 aboutAxis(const Vec& a, double angle);
+
 // x, y, z, w, of unit length with w >= 0; r must be a rotation.
 std::array<double, 4> quaternion(const Mat3& r);
 Mat3 fromQuaternion(const std::array<double, 4>& q);

@@ -1,7 +1,9 @@
 // kendo_icon: cuts a square out of a program's picture and writes it at each icon size, as the
 // freedesktop icon theme lays its files out: OUTDIR/NxN/apps/NAME.png.
+#include "whole_file.h"
 #include "xdrive.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -84,7 +86,9 @@ bool fraction(const std::string& text, double& value) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::fputs(usage, stdout);
-        return 0;
+        if (files::flushStdout()) return 0;
+        std::fprintf(stderr, "kendo_icon: %s\n", files::cannotWrite("the usage", errno).c_str());
+        return 1;
     }
     double fx = 0, fy = 0, fside = 0;
     std::vector<int> sizes;
@@ -99,22 +103,40 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return 2;
     }
+    xdrive::Image in;
+    int x = 0, y = 0, side = 0;
     try {
-        const xdrive::Image in = xdrive::Image::loadPng(argv[1]);
-        const int x = static_cast<int>(std::lround(fx * in.width));
-        const int y = static_cast<int>(std::lround(fy * in.height));
-        const int side = static_cast<int>(std::lround(fside * in.height));
+        in = xdrive::Image::loadPng(argv[1]);
+        x = static_cast<int>(std::lround(fx * in.width));
+        y = static_cast<int>(std::lround(fy * in.height));
+        side = static_cast<int>(std::lround(fside * in.height));
         if (side == 0 || x + side > in.width || y + side > in.height)
             throw xdrive::Error("the square does not fit in the " + std::to_string(in.width) + "x" +
                                 std::to_string(in.height) + " picture");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kendo_icon: %s: %s\n", argv[1], e.what());
+        return 1;
+    }
+    // Each file whole or not at all (savePng), its folders made first; the folders it made are
+    // taken away again where a file could not be written.
+    std::vector<fs::path> made;
+    try {
         for (int size : sizes) {
             const std::string n = std::to_string(size);
             const fs::path dir = fs::path(argv[5]) / (n + "x" + n) / "apps";
-            fs::create_directories(dir);
-            cut(in, x, y, side, size).savePng((dir / (std::string(argv[6]) + ".png")).string());
+            const fs::path file = dir / (std::string(argv[6]) + ".png");
+            std::error_code error;
+            for (fs::path d = dir; !d.empty() && !fs::exists(d, error); d = d.parent_path())
+                made.push_back(d);
+            fs::create_directories(dir, error);
+            if (error) throw xdrive::Error(files::cannotWrite(file.string(), error.value()));
+            cut(in, x, y, side, size).savePng(file.string());
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kendo_icon: %s: %s\n", argv[1], e.what());
+        std::fprintf(stderr, "kendo_icon: %s\n", e.what());
+        std::error_code ignored;
+        for (const fs::path& d : made)
+            fs::remove(d, ignored);
         return 1;
     }
     return 0;

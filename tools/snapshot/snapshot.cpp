@@ -1,10 +1,15 @@
 // kendo_snapshot: runs a program in a private Xvfb, types a key script and saves its window.
 #include "programs.h"
+#include "whole_file.h"
 #include "xdrive.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -42,8 +47,11 @@ struct Options {
 Options parse(int argc, char** argv) {
     Options o;
     std::vector<std::string> plain;
+    std::set<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a.size() > 1 && a[0] == '-' && a[1] == '-' && a != "--help" && !seen.insert(a).second)
+            throw Error(a + " is given twice");
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) throw Error(a + " needs a value");
             return argv[++i];
@@ -104,14 +112,18 @@ void makeGif(const std::vector<xdrive::Image>& frames, const std::string& gif) {
         args.push_back((dir / ("frame-" + std::to_string(10000 + i) + ".png")).string());
         frames[i].savePng(args.back());
     }
-    args.push_back(gif);
+    // ImageMagick makes the GIF among the frames; it is written into its place whole.
+    args.push_back((dir / "made.gif").string());
     // The tools use Debian's ImageMagick, in /usr/bin.
     const std::string convert = "/usr/bin/convert";
     xdrive::Program im(convert, args, "", "");
     auto status = im.waitExit(Millis(120000));
+    std::ifstream made(args.back(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(made)), {});
     fs::remove_all(dir);
     if (status != 0)
         throw Error(convert + " could not make " + gif + ": " + tail(im.stderrText(), 5));
+    files::write(gif, bytes);
 }
 
 int run(const Options& o) {
@@ -174,7 +186,8 @@ int run(const Options& o) {
         std::cerr << program.stderrText() << std::flush;
     }
     std::cout << saved.str();
-    return 0;
+    if (files::flushStdout()) return 0;
+    throw Error(files::cannotWrite("the standard output", errno));
 }
 
 } // namespace
@@ -185,7 +198,9 @@ int main(int argc, char** argv) {
         o = parse(argc, argv);
     } catch (const Help&) {
         std::cout << usage;
-        return 0;
+        if (files::flushStdout()) return 0;
+        std::cerr << "kendo_snapshot: " << files::cannotWrite("the usage", errno) << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "kendo_snapshot: " << e.what() << "\n" << usage;
         return 2;

@@ -2,17 +2,20 @@
 // prints their file names, one a line.
 #include "images.h"
 #include "stage_file.h"
+#include "whole_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && written;
+// What went wrong writing to standard output, and status 1; 0 where all of it was written.
+int printed() {
+    if (files::flushStdout()) return 0;
+    std::fprintf(stderr, "kendo_textures: %s\n",
+                 files::cannotWrite("the standard output", errno).c_str());
+    return 1;
 }
 
 } // namespace
@@ -25,7 +28,7 @@ const char* const usage =
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::fputs(usage, stdout);
-        return 0;
+        return printed();
     }
     if (argc != 2) {
         std::fputs(usage, stderr);
@@ -34,13 +37,15 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "--names") {
         for (const char* name : kStageImages)
             std::printf("%s\n", name);
-        return 0;
+        return printed();
     }
     const std::string folder = argv[1];
     for (int i = 0; i < 4; ++i) {
-        const std::string path = folder + "/" + kStageImages[i];
-        if (!writeFile(path, stageFile(i))) {
-            std::fprintf(stderr, "kendo_textures: cannot write %s\n", path.c_str());
+        try {
+            const std::vector<std::uint8_t> bytes = stageFile(i);
+            files::write(folder + "/" + kStageImages[i], bytes.data(), bytes.size());
+        } catch (const files::Error& e) {
+            std::fprintf(stderr, "kendo_textures: %s\n", e.what());
             return 1;
         }
     }

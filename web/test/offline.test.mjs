@@ -56,6 +56,7 @@ test('a page seen once works with no network: a link, "Start again", the other p
     await web.frames(page, 5);
     await page.waitForFunction(() => !document.querySelector('#again').disabled);
     assert.equal(await web.digest(page), online, 'the picture after the link\'s keys');
+    assert.ok(await download(page, 'gifenc.js') > 0, '"Save clip"\'s encoder, which the page imports when it needs it');
     await page.click('#again');
     await web.frames(page, 1);
     await web.type(page, 'h');

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace gltf_tool {
+namespace files {
 
 std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
     png_image image{};
@@ -26,4 +26,4 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
     throw std::runtime_error(std::string("cannot encode a PNG image: ") + image.message);
 }
 
-} // namespace gltf_tool
+} // namespace files

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace gltf_tool {
+namespace files {
 
 // width * height * 3 bytes, row 0 first: it becomes the image's top row.
 std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
 
-} // namespace gltf_tool
+} // namespace files

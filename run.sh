@@ -20,12 +20,15 @@ if [ "${1:-}" = web ]; then
     echo "usage: ./run.sh web [build|PORT]   (PORT 1 to 65535, default 8000)" >&2
     exit 2
   fi
+  . tools/deps.sh
+  if [ "$arg" != build ]; then
+    # A port the server cannot take is refused before anything is built or installed.
+    ensure_web npm
+    node web/serve.mjs --free "$((10#$arg))" || exit 1
+  fi
   web/build.sh
   [ "$arg" = build ] && exit 0
-  # The server's libraries (web/package-lock.json) into build-web/node_modules, with npm.
-  . tools/deps.sh
-  ensure_web npm
-  ensure_browser_driver
+  ensure_server_libraries
   exec node web/serve.mjs build-web/site "$((10#$arg))"
 fi
 if [ "${1:-}" = windows ]; then

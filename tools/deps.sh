@@ -105,14 +105,41 @@ ensure_web() {
   ensure_packages "${need[@]}"
 }
 
-# The web edition's npm packages (web/package.json): the server's libraries and the browser driver
-# of its tests and benchmark, installed into build-web/node_modules, again whenever
-# web/package-lock.json changes.
-ensure_browser_driver() {
-  mkdir -p build-web
-  if ! cmp -s web/package-lock.json build-web/package-lock.json ||
-    [ ! -d build-web/node_modules/puppeteer-core ]; then
-    cp web/package.json web/package-lock.json build-web/
-    (cd build-web && npm ci --no-audit --no-fund --loglevel=error)
+# Installs the packages locked in DIR/package-lock.json into TARGET/node_modules with npm (again
+# whenever the lock changes), with npm's own output in TARGET/npm.log: the console gets one line
+# when it is done, with how many packages and how many MB (and, for a slow download, a line of
+# progress every 15 s before it). `npm_packages DIR TARGET WHAT`.
+npm_packages() {
+  local from=$1 to=$2 what=$3 log count mb start
+  if cmp -s "$from/package-lock.json" "$to/package-lock.json" && [ -d "$to/node_modules" ]; then
+    return 0
   fi
+  mkdir -p "$to"
+  log=$to/npm.log
+  cp "$from/package.json" "$from/package-lock.json" "$to/"
+  count=$(grep -c '"node_modules/' "$from/package-lock.json" || true)
+  start=$SECONDS
+  if run_logged "$log" "npm, $what" -- bash -c \
+    "cd '$to' && npm ci --no-audit --no-fund --no-progress --loglevel=http"; then
+    mb=$(du -sk "$to/node_modules" | awk '{ printf($1 < 10240 ? "%.1f" : "%.0f", $1 / 1024) }')
+    echo "Installed $what: $count npm packages, $mb MB, in $((SECONDS - start)) s (log: $log)"
+    return 0
+  fi
+  rm -f "$to/package-lock.json" # not installed: the next run tries again
+  echo "npm could not install $what; the end of $log:" >&2
+  grep -v '^npm http' "$log" | tail -n 15 | cut -c1-100 >&2
+  exit 1
+}
+
+# The web server's libraries (web/server/package.json), all that ./run.sh web installs.
+ensure_server_libraries() {
+  npm_packages web/server build-web/server "the web server's libraries"
+}
+
+# The web edition's test tools (web/package.json: the browser driver of its tests and benchmark,
+# the pages' checkers, the glTF tests' validator and loader) into build-web/node_modules, and the
+# server's libraries, which serve every page those tools open.
+ensure_browser_driver() {
+  ensure_server_libraries
+  npm_packages web build-web "the web tests' tools"
 }

@@ -22,10 +22,22 @@ toolchain=$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake
 cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
 cmake --build build-web -j"$jobs" --target kendo_web >/dev/null
 
-# The site carries the pages' GIF encoder from the npm packages (gifenc, web/package.json).
+# The site carries the pages' GIF encoder, one of the site's own npm packages (gifenc,
+# web/server/package.json).
 ensure_web npm
-ensure_browser_driver
+ensure_server_libraries
+# The new site is made in a folder beside the one being served, then turned in by one rename of
+# the link build-web/site: a running server serves the old site or the new one, never half of one.
+# The one before stays until the next build, for the answers still being sent from it.
 site=build-web/site
-rm -rf "$site"
-node web/site.mjs build-web/programs "$site" build/bin build/packaging/icons
-echo "web/build.sh: the site is in $site, $(du -sb "$site" | cut -f1) bytes"
+new=$(mktemp -d build-web/site.XXXXXX)
+chmod 755 "$new"
+node web/site.mjs build-web/programs "$new" build/bin build/packaging/icons
+before=$(readlink "$site" 2>/dev/null || true)
+[ ! -d "$site" ] || [ -L "$site" ] || mv "$site" "$(mktemp -u build-web/site.XXXXXX)" # a folder once
+ln -s "${new##*/}" "$new.link"
+mv -T "$new.link" "$site"
+for old in build-web/site.*; do
+  [ "$old" = "$new" ] || [ "${old##*/}" = "$before" ] || rm -rf "$old"
+done
+echo "web/build.sh: the site is in $site, $(du -sb "$new" | cut -f1) bytes"

@@ -371,6 +371,9 @@ function makeContext() {
   if (notServed() !== null) return;
   const canvas = document.getElementById('canvas');
   sizeToScreen(canvas);
+  // A context lost this early (a GPU reset while the page loads) comes back only if its loss is
+  // prevented from being final, which must not wait for the page's other listeners.
+  canvas.addEventListener('webglcontextlost', (e) => e.preventDefault());
   canvas.getContext('webgl2', kContext);
 }
 
@@ -486,15 +489,19 @@ function startProgram({name, textures, largestTexture, linkKeys: most, clipFrame
   watchRatio();
 
   // The layer draws the picture again when the context comes back; the program goes on meanwhile.
+  const lostNotice = () => {
+    if (stopped) return;
+    notice('The picture is lost for now: the browser has taken the page\'s WebGL context ' +
+           'back (after a graphics driver reset, a switch of GPUs or sleep). ' +
+           (instance ? 'The program goes on and takes the keys; the picture comes back when the ' +
+                       'browser gives the context back.'
+                     : 'The program starts when the browser gives the context back.'));
+  };
   const watchContext = () => {
     canvas.addEventListener('webglcontextlost', (e) => {
       e.preventDefault();
       instance?._gl11_contextLost?.();
-      if (!stopped) {
-        notice('The picture is lost for now: the browser has taken the page\'s WebGL context ' +
-               'back (after a graphics driver reset, a switch of GPUs or sleep). The program goes ' +
-               'on and takes the keys; the picture comes back when the browser gives the context back.');
-      }
+      lostNotice();
     });
     canvas.addEventListener('webglcontextrestored', () => {
       instance?._gl11_contextRestored?.();
@@ -502,6 +509,21 @@ function startProgram({name, textures, largestTexture, linkKeys: most, clipFrame
     });
   };
   watchContext();
+
+  // The program starts on a context that works: one lost while the page loads is waited for.
+  // The largest texture side read from it is the one the layer answers with while the context
+  // is lost, so that a loss before the program asks for it refuses no image.
+  let largestSide = 0;
+  const working = new Promise((resolve) => {
+    const gl = canvas.getContext('webgl2', kContext);
+    const read = () => {
+      largestSide = gl.getParameter(gl.MAX_TEXTURE_SIZE) ?? 0;
+      if (largestSide) return resolve();
+      lostNotice();
+      canvas.addEventListener('webglcontextrestored', read, {once: true});
+    };
+    read();
+  });
 
   // Emscripten's GLUT turns touches on the canvas into mouse events from a passive listener, which
   // the browser refuses (and says so); the programs take no mouse, so the touches stop here.
@@ -621,6 +643,7 @@ function startProgram({name, textures, largestTexture, linkKeys: most, clipFrame
     const me = {
       listening,
       canvas: over,
+      largestTexture: largestSide,
       print,
       printErr: print,
       instantiateWasm(imports, receive) {
@@ -711,8 +734,8 @@ function startProgram({name, textures, largestTexture, linkKeys: most, clipFrame
     if (hadFocus) canvas.focus();
     launch(...program);
   };
-  Promise.all([factory, compiled]).then((loaded) => {
-    program = loaded;
+  Promise.all([factory, compiled, working]).then(([create, module]) => {
+    program = [create, module];
     if (!stopped) launch(...program);
     // Start again: afresh, and the address loses its key script.
     again.addEventListener('click', () => {

@@ -4,7 +4,7 @@
 // kendo_about); each program's .js and .wasm (from PROGRAMS), its picture, its icons and web app
 // manifest (from ICONS, the icons the build cuts from pictures of the programs), page.js and
 // style.css, minified, the GIF encoder of "Save clip" (gifenc, from the npm packages in
-// build-web/node_modules) and the service worker (web/offline.mjs). The native tools in BIN give
+// build-web/server/node_modules) and the service worker (web/offline.mjs). The native tools in BIN give
 // each program's keys (its key map: each key's word, group and action, and how a held key
 // repeats), the window's size (kendo_about --window json) and each program's glTF asset (a
 // download the page links to, never loaded with it). The stage images come from IMAGES (BIN,
@@ -76,7 +76,7 @@ function gestures(keys) {
 
 // The GIF encoder, as its package builds it for browsers, with its licence in front.
 function gifEncoder() {
-  const dir = path.join(root, 'build-web', 'node_modules', 'gifenc');
+  const dir = path.join(root, 'build-web', 'server', 'node_modules', 'gifenc');
   const licence = fs.readFileSync(path.join(dir, 'LICENSE.md'), 'utf8').trim();
   const code = fs.readFileSync(path.join(dir, 'dist', 'gifenc.esm.js'), 'utf8')
     .replace(/\n\/\/# sourceMappingURL=.*\s*$/, '\n');

@@ -88,11 +88,12 @@ class WebGl : public gl11::Backend {
     }
 
     void image(unsigned name, int width, int height, const unsigned char* rgba) override {
+        const bool on = live();
         Texture& t = textures_[name];
         t.width = width;
         t.height = height;
         t.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
-        if (live()) upload(t);
+        if (on) upload(t);
     }
 
     void sampling(unsigned name, unsigned minFilter, unsigned magFilter, unsigned wrapS,
@@ -121,23 +122,22 @@ class WebGl : public gl11::Backend {
             ms);
     }
 
-    // The context's largest side, but never more than the page's: see GL11_LARGEST_TEXTURE.
+    // The context's largest side, but never more than the page's: see GL11_LARGEST_TEXTURE. A
+    // lost context has none to tell: then the side the page read from the context before it
+    // started the program (Module.largestTexture), so that a loss while the program loads
+    // refuses no image that a working context takes.
     int maxTextureSize() override {
         if (gpuLargest_ == 0 && live()) emscripten_glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gpuLargest_);
+        if (gpuLargest_ == 0) gpuLargest_ = EM_ASM_INT({ return Module.largestTexture | 0; });
         return std::min(static_cast<int>(gpuLargest_), GL11_LARGEST_TEXTURE);
     }
 
-    void lost() { lost_ = true; }
+    // The page heard that the context is lost: its objects are gone with it.
+    void lost() { program_ = 0; }
 
     // A new context: everything made again, then the last frame drawn again (it is no new frame).
     void restored() {
-        lost_ = false;
-        setUp();
-        for (auto& entry : textures_) {
-            Texture& t = entry.second;
-            t.id = 0;
-            if (!t.rgba.empty()) upload(t);
-        }
+        program_ = 0;
         redraw();
     }
 
@@ -163,11 +163,24 @@ class WebGl : public gl11::Backend {
         if (frameStart_ < 0) frameStart_ = emscripten_get_now();
     }
 
-    // True when there is a context to draw in; it is set up on first use, once the program's
-    // window (the page's WebGL context) exists, and again after a restore.
+    // True when there is a context to draw in, as the browser says (the page may not have heard
+    // yet of a loss); its objects are made on first use, once the program's window (the page's
+    // WebGL context) exists, and again on a new context after a loss: the program, the buffer and
+    // every texture with its image and sampling.
     bool live() {
-        if (lost_) return false;
-        if (program_ == 0) setUp();
+        if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) {
+            program_ = 0;
+            return false;
+        }
+        if (program_ == 0) {
+            setUp();
+            for (auto& entry : textures_) {
+                Texture& t = entry.second;
+                t.id = 0;
+                t.usable = false;
+                if (!t.rgba.empty()) upload(t);
+            }
+        }
         return true;
     }
 
@@ -257,7 +270,7 @@ class WebGl : public gl11::Backend {
 
     GLuint program_ = 0;
     GLint textured_ = -1;
-    bool lost_ = false, held_ = false;
+    bool held_ = false;
     int viewport_[2] = {-1, -1};
     GLint gpuLargest_ = 0;
     std::map<unsigned, Texture> textures_;

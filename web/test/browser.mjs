@@ -121,12 +121,15 @@ export async function serveSite(folder = site) {
 }
 
 // Opens PROGRAM.html (with `hash`, a fragment) and waits for its first frame; `viewport` is
-// puppeteer's (the page's size, pixel ratio, touch). The canvas is the native window's size
-// (?size=window) unless `fit`: then it is as large as the page makes it on that screen.
-// page.errors collects uncaught exceptions, console errors and failed requests.
-export async function open(browser, base, program, {waitFrame = true, viewport = null, hash = '', fit = false} = {}) {
+// puppeteer's (the page's size, pixel ratio, touch); `script` runs in the page before its own. The
+// canvas is the native window's size (?size=window) unless `fit`: then it is as large as the page
+// makes it on that screen. page.errors collects uncaught exceptions, console errors and failed
+// requests.
+export async function open(browser, base, program,
+                           {waitFrame = true, viewport = null, hash = '', script = null, fit = false} = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (script) await page.evaluateOnNewDocument(script);
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {

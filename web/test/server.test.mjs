@@ -1,7 +1,9 @@
 // The web edition's server (web/serve.mjs) tried as an attacker would, on raw sockets: thousands
 // of hostile requests, each followed by a normal one, against a small site with secrets and
-// symbolic links beside it; slow clients; then what the pages rely on (types, isolation headers,
-// validators, compressed bodies, 127.0.0.1 only) and the command lines that start it.
+// symbolic links beside it; slow clients; one client pipelining thousands of requests; files that
+// change while they are sent; a link swapped while it is served; clients that half-close; then
+// what the pages rely on (types, isolation headers, validators, compressed bodies, 127.0.0.1
+// only) and the command lines that start it, with sites that cannot be served and a busy port.
 import assert from 'node:assert/strict';
 import {execFile, spawn} from 'node:child_process';
 import crypto from 'node:crypto';
@@ -49,8 +51,8 @@ const types = {
   '.glb': 'model/gltf-binary', '.gltf': 'model/gltf+json', '.txt': 'text/plain; charset=utf-8',
 };
 
-function makeSite() {
-  const top = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-serve-'));
+function makeSite(parent = os.tmpdir()) {
+  const top = fs.mkdtempSync(path.join(parent, 'kendo-serve-'));
   const site = path.join(top, 'site');
   for (const [name, content] of Object.entries(siteFiles)) {
     fs.mkdirSync(path.dirname(path.join(site, name)), {recursive: true});
@@ -70,8 +72,9 @@ function makeSite() {
 }
 
 // One answer read off a raw socket: the status and headers of the first response, and every byte
-// that came back. `raw.answered` is false when the connection closed before a status line.
-function exchange(port, bytes, {halfClose = false, timeout = 4000} = {}) {
+// that came back (until the connection closes, with `untilClosed`). `answered` is false when the
+// connection closed before a status line; `why` says how the exchange ended.
+function exchange(port, bytes, {halfClose = false, timeout = 4000, untilClosed = false} = {}) {
   return new Promise((resolve) => {
     const socket = net.connect(port, '127.0.0.1');
     const chunks = [];
@@ -86,7 +89,7 @@ function exchange(port, bytes, {halfClose = false, timeout = 4000} = {}) {
     const timer = setTimeout(() => finish('timeout'), timeout);
     socket.on('data', (d) => {
       chunks.push(d);
-      if (parse(Buffer.concat(chunks)).complete) finish('complete');
+      if (!untilClosed && parse(Buffer.concat(chunks)).complete) finish('complete');
     });
     socket.on('error', (e) => finish(e.code));
     socket.on('close', () => finish('closed'));
@@ -386,6 +389,263 @@ describe('the server under hostile requests', () => {
   });
 });
 
+// The server as `node web/serve.mjs SITE 0` in a process of its own (as nobody, with `nobody`,
+// when this test runs as root): the process, its port, and what it has said on its console.
+const serveJs = path.join(root, 'web', 'serve.mjs');
+// The command that runs the server as nobody, for whom mode 000 means what it says (root reads
+// anything): a copy of the server and its libraries in a folder of /tmp, which any user reaches
+// whatever the checkout's folders and the tests' own temporary folder let others do.
+let serverCopy = null;
+function asNobody() {
+  if (process.getuid() !== 0) return [process.execPath, [serveJs]];
+  if (!serverCopy) {
+    serverCopy = fs.mkdtempSync('/tmp/kendo-server-');
+    fs.chmodSync(serverCopy, 0o755);
+    fs.cpSync(serveJs, path.join(serverCopy, 'web', 'serve.mjs'));
+    const libraries = path.join('build-web', 'server', 'node_modules');
+    fs.cpSync(path.join(root, libraries), path.join(serverCopy, libraries), {recursive: true});
+  }
+  return ['setpriv', ['--reuid=nobody', '--regid=nogroup', '--clear-groups', process.execPath,
+                      path.join(serverCopy, 'web', 'serve.mjs')]];
+}
+
+function startServer(site, {nobody = false} = {}) {
+  const [command, first] = nobody ? asNobody() : [process.execPath, [serveJs]];
+  const child = spawn(command, [...first, site, '0'], {stdio: ['ignore', 'pipe', 'pipe']});
+  const said = {out: '', err: ''};
+  child.stderr.on('data', (d) => (said.err += d));
+  return new Promise((resolve, reject) => {
+    child.stdout.on('data', (d) => {
+      said.out += d;
+      const port = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said.out)?.[1];
+      if (port) resolve({child, port: Number(port), said, stop: () => child.kill()});
+    });
+    child.once('exit', (code) => reject(new Error(`it ended with status ${code}: ${said.err}`)));
+  });
+}
+
+const openDescriptors = (pid) => fs.readdirSync(`/proc/${pid}/fd`).length;
+const residentMb = (pid) =>
+  Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024;
+
+// Waits until `ok()` holds, for at most `ms`; gives whether it did.
+async function until(ok, ms) {
+  for (const end = Date.now() + ms; Date.now() < end; await pause(20)) if (ok()) return true;
+  return ok();
+}
+
+const normalAnswer = async (port) => {
+  const a = await exchange(port, request('/index.html'));
+  return a.status === 200 && a.body.equals(Buffer.from(siteFiles['index.html'])) ? null
+    : `a normal request got ${a.answered ? a.status : `no answer (${a.why})`}`;
+};
+
+describe('one client against the server', () => {
+  let fixture, server;
+  before(async () => {
+    fixture = makeSite();
+    // As large as the largest texture of the pages, larger than what an answer holds in memory.
+    fs.writeFileSync(path.join(fixture.site, 'large.tga'),
+                     Buffer.concat([Buffer.from(tgaHeader), Buffer.alloc(256 * 256 * 3, 0x5a)]));
+    server = await startServer(fixture.site);
+  });
+  after(() => {
+    server?.stop();
+    if (fixture) fs.rmSync(fixture.top, {recursive: true, force: true});
+  });
+
+  test('thousands of requests pipelined on one connection hold a few descriptors and little ' +
+       'memory, and others are answered meanwhile', {timeout: 60000}, async () => {
+    const {pid} = server.child;
+    for (let i = 0; i < 20; ++i) assert.equal(await normalAnswer(server.port), null);
+    const fds = openDescriptors(pid), mb = residentMb(pid);
+    const peak = {fds, mb};
+    const watch = setInterval(() => {
+      peak.fds = Math.max(peak.fds, openDescriptors(pid));
+      peak.mb = Math.max(peak.mb, residentMb(pid));
+    }, 20);
+    try {
+      const texture = 'GET /large.tga HTTP/1.1\r\nHost: x\r\nAccept-Encoding: gzip\r\n\r\n';
+      for (const n of [5000, 20000]) {
+        // A client that sends them all at once and goes; meanwhile another is answered.
+        const flood = new Promise((resolve) => {
+          const s = net.connect(server.port, '127.0.0.1', () =>
+            s.write(texture.repeat(n), () => resolve(s.destroy())));
+          s.on('error', resolve);
+        });
+        for (let i = 0; i < 10; ++i) assert.equal(await normalAnswer(server.port), null, `${n}`);
+        await flood;
+        const back = await until(() => openDescriptors(pid) <= fds, 10000);
+        assert.ok(peak.mb - mb < 40, `${n}: ${peak.mb.toFixed(0)} MB resident at the most, ` +
+                                     `${mb.toFixed(0)} before`);
+        assert.ok(back, `${n}: ${openDescriptors(pid)} descriptors open after, ${fds} before`);
+      }
+      // A client that reads what it asked for gets every answer, in order.
+      const n = 5000;
+      const all = await exchange(server.port, 'GET /small.txt HTTP/1.1\r\nHost: x\r\n\r\n'.repeat(n) +
+                                 request('/page.html'), {untilClosed: true, timeout: 30000});
+      const text = all.all.toString('latin1');
+      assert.equal(text.split('\r\n\r\nsmall\n').length - 1, n);
+      assert.ok(text.endsWith(siteFiles['page.html']), all.why);
+    } finally {
+      clearInterval(watch);
+    }
+    assert.ok(peak.fds <= fds + 8, `${peak.fds} descriptors open at the most, ${fds} before`);
+  });
+});
+
+// A chunked body's data, and whether it ended with its last chunk.
+function dechunk(bytes) {
+  const parts = [];
+  for (let at = 0; ;) {
+    const eol = bytes.indexOf('\r\n', at);
+    const size = eol < 0 ? NaN : parseInt(bytes.subarray(at, eol).toString('latin1'), 16);
+    if (Number.isNaN(size) || bytes.length < eol + 4 + size) {
+      return {complete: false, body: Buffer.concat(parts)};
+    }
+    if (size === 0) return {complete: true, body: Buffer.concat(parts)};
+    parts.push(bytes.subarray(eol + 2, eol + 2 + size));
+    at = eol + 4 + size;
+  }
+}
+
+// Asks for `target`, reads its first bytes, then stops reading for a while, so that the server
+// is held in the middle of the file by what the connection takes (a few MB), calls `change`, and
+// reads on until the connection closes. Gives the status, whether the body was whole, and how it
+// ended.
+function readWhileChanging(port, target, accept, change) {
+  return new Promise((resolve) => {
+    const socket = net.connect(port, '127.0.0.1');
+    const chunks = [];
+    let head = null, changed = false;
+    const finish = (why) => {
+      clearTimeout(timer);
+      socket.destroy();
+      const all = Buffer.concat(chunks);
+      const status = Number(/^HTTP\/1\.1 (\d+)/.exec(all.toString('latin1', 0, 20))?.[1]);
+      const body = all.subarray(all.indexOf('\r\n\r\n') + 4);
+      const length = /\r\ncontent-length: (\d+)/i.exec(head ?? '')?.[1];
+      const complete = length ? body.length >= Number(length) : dechunk(body).complete;
+      resolve({status, complete, why, changed});
+    };
+    const timer = setTimeout(() => finish('timeout'), 20000);
+    socket.on('data', (d) => {
+      chunks.push(d);
+      if (head === null) {
+        const all = Buffer.concat(chunks);
+        if (all.includes('\r\n\r\n')) head = all.subarray(0, all.indexOf('\r\n\r\n')).toString('latin1');
+      }
+      if (head !== null && !changed) {
+        changed = true;
+        socket.pause();
+        setTimeout(() => {
+          change();
+          socket.resume();
+        }, 200);
+      }
+    });
+    socket.on('error', (e) => finish(e.code));
+    socket.on('close', () => finish('closed'));
+    // Kept alive, as a browser's: a body cut short must not leave it waiting for the rest.
+    socket.write(`GET ${target} HTTP/1.1\r\nHost: x\r\n` +
+                 (accept ? `Accept-Encoding: ${accept}\r\n\r\n` : '\r\n'));
+  });
+}
+
+describe('files that change while they are sent, and a link swapped while it is served', () => {
+  let fixture, server, port;
+  before(async () => {
+    fixture = makeSite();
+    server = await serve(fixture.site, 0);
+    // An idle connection is kept longer than an answer takes to be read: only a cut ends one.
+    server.keepAliveTimeout = 60000;
+    port = server.address().port;
+  });
+  after(() => {
+    server?.closeAllConnections();
+    server?.close();
+    if (fixture) fs.rmSync(fixture.top, {recursive: true, force: true});
+  });
+
+  test('a file cut short or written anew in the middle of its answer: the answer is cut off, ' +
+       'with or without compression', {timeout: 100000}, async () => {
+    // Random bytes, which no compression shrinks, of a type the server compresses: so that the
+    // answer is long in the making either way.
+    const size = 32 << 20;
+    const file = path.join(fixture.site, 'large.tga');
+    const changes = {
+      'cut short': () => fs.truncateSync(file, 50000),
+      'written anew': () => fs.writeFileSync(file, crypto.randomBytes(size)),
+    };
+    const failures = [];
+    for (const [what, change] of Object.entries(changes)) {
+      for (const accept of [null, 'gzip']) {
+        const label = `${what}, ${accept ?? 'not compressed'}`;
+        fs.writeFileSync(file, crypto.randomBytes(size));
+        const then = new Date(Date.now() - 3600e3); // so that a rewrite shows in the times too
+        fs.utimesSync(file, then, then);
+        const a = await readWhileChanging(port, '/large.tga', accept, change);
+        assert.equal(a.status, 200, label);
+        assert.ok(a.changed, label);
+        if (a.complete) failures.push(`${label}: the answer looks whole`);
+        else if (a.why !== 'closed') failures.push(`${label}: the answer was left hanging (${a.why})`);
+        // The next answer is the file as it is now, whole.
+        const now = await get(port, '/large.tga', accept ? {'accept-encoding': accept} : {});
+        const body = accept ? zlib.gunzipSync(now.body) : now.body;
+        assert.ok(body.equals(fs.readFileSync(file)), label);
+      }
+    }
+    assert.deepEqual(failures, []);
+  });
+
+  test('a link swapped in a tight loop during 200 requests: never a byte from outside the site',
+       {timeout: 60000}, async () => {
+    const inside = 'inside the site\n'.repeat(20);
+    fs.writeFileSync(path.join(fixture.site, 'inside.txt'), inside);
+    const link = path.join(fixture.site, 'swap.txt');
+    fs.symlinkSync('inside.txt', link);
+    // Another process turns the link to the secret beside the site and back, for 30 s at most.
+    const swapper = spawn(process.execPath, ['-e', `
+      const fs = require('fs');
+      const [link, a, b] = process.argv.slice(1);
+      for (let i = 0, end = Date.now() + 30000; Date.now() < end; ++i) {
+        fs.symlinkSync(i % 2 ? a : b, link + '.new');
+        fs.renameSync(link + '.new', link);
+      }`, link, 'inside.txt', path.join(fixture.top, 'secret.txt')], {stdio: 'ignore'});
+    try {
+      await pause(100);
+      const statuses = {};
+      const failures = [];
+      let left = 200;
+      const worker = async () => {
+        while (left-- > 0) {
+          const a = await exchange(port, request('/swap.txt'));
+          statuses[a.status] = (statuses[a.status] ?? 0) + 1;
+          if (a.all.includes(secret)) failures.push('a byte from outside');
+          else if (a.why !== 'complete' && a.why !== 'closed') failures.push(`no whole answer (${a.why})`);
+          else if (a.status === 200 && !a.body.equals(Buffer.from(inside))) failures.push('another body');
+          else if (![200, 404].includes(a.status)) failures.push(`a ${a.status}`);
+        }
+      };
+      await Promise.all(Array.from({length: 8}, worker));
+      assert.deepEqual(failures, [], JSON.stringify(statuses));
+      assert.ok(statuses[200] && statuses[404], `the swaps did not race: ${JSON.stringify(statuses)}`);
+    } finally {
+      swapper.kill();
+    }
+  });
+
+  test('a client that half-closes after its requests gets every answer', async () => {
+    const page = 'GET /page.html HTTP/1.1\r\nHost: x\r\n\r\n';
+    for (const [what, bytes, n] of [['HTTP/1.1', page, 1], ['HTTP/1.0', 'GET /page.html HTTP/1.0\r\n\r\n', 1],
+                                    ['two pipelined', page.repeat(2), 2]]) {
+      const a = await exchange(port, bytes, {halfClose: true, untilClosed: true});
+      assert.equal(a.status, 200, what);
+      assert.equal(a.all.toString('latin1').split(siteFiles['page.html']).length - 1, n, what);
+    }
+  });
+});
+
 // node:http, which sends only the headers given: the answer's status, headers and raw body.
 function get(port, target, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
@@ -501,10 +761,25 @@ describe('what the pages rely on', () => {
 });
 
 describe('the command lines that start it', () => {
-  const usage = async (command, args) => {
-    const r = await run(command, args, {cwd: root}).then(() => ({code: 0}), (e) => e);
+  // A command run to its end (or stopped after `seconds`: then its code is null).
+  const usage = async (command, args, seconds = 10) => {
+    const r = await run(command, args, {cwd: root, timeout: seconds * 1000}).then(() => ({code: 0}),
+                                                                                 (e) => e);
     return {code: r.code, stdout: r.stdout, stderr: r.stderr};
   };
+  let fixture;
+  before(() => {
+    fixture = makeSite('/tmp'); // where the server run as another user reaches it
+    fs.chmodSync(fixture.top, 0o755);
+  });
+  after(() => {
+    // The folders closed to the server are opened again for a user that is not root to remove.
+    for (const dir of ['locked', 'sealed', 'some-locked/closed']) {
+      if (fs.existsSync(path.join(fixture.top, dir))) fs.chmodSync(path.join(fixture.top, dir), 0o755);
+    }
+    fs.rmSync(fixture.top, {recursive: true, force: true});
+    if (serverCopy) fs.rmSync(serverCopy, {recursive: true, force: true});
+  });
 
   test('./run.sh web refuses a bad port or extra words before it builds anything', async () => {
     for (const args of [['99999'], ['0'], ['65536'], ['-1'], ['80x'], [''], ['8080', 'extra'],
@@ -517,32 +792,100 @@ describe('the command lines that start it', () => {
   });
 
   test('node web/serve.mjs: its usage, its address, and one line for a busy port', async () => {
-    const serveJs = path.join(root, 'web', 'serve.mjs');
-    for (const args of [[], ['site', '65536'], ['site', '8o'], ['site', '1', '2']]) {
+    for (const args of [[], ['site', '65536'], ['site', '8o'], ['site', '1', '2'], ['--free'],
+                        ['--free', 'x']]) {
       const r = await usage('node', [serveJs, ...args]);
       assert.equal(r.code, 2, args.join(' '));
       assert.match(r.stderr, /^usage: node web\/serve\.mjs SITE \[PORT\].*\n$/);
     }
-    const fixture = makeSite();
-    const first = spawn('node', [serveJs, fixture.site, '0'],
-                        {stdio: ['ignore', 'pipe', 'inherit']});
+    const first = await startServer(fixture.site);
     try {
-      const line = await new Promise((resolve, reject) => {
-        first.stdout.once('data', (d) => resolve(String(d)));
-        first.once('exit', (code) => reject(new Error(`it ended with status ${code}`)));
-      });
-      const busy = Number(/http:\/\/127\.0\.0\.1:(\d+)\//.exec(line)[1]);
+      const busy = first.port;
       assert.equal((await get(busy, '/index.html')).status, 200);
       const r = await usage('node', [serveJs, fixture.site, String(busy)]);
       assert.equal(r.code, 1);
-      assert.equal(r.stderr, `web/serve.mjs: cannot serve ${fixture.site}: port ${busy} on ` +
-                             '127.0.0.1 is in use by another program\n');
-      const missing = await usage('node', [serveJs, path.join(fixture.top, 'none'), '0']);
-      assert.equal(missing.code, 1);
-      assert.equal(missing.stderr.split('\n').length, 2);
+      const inUse = `port ${busy} on 127.0.0.1 is in use by another program`;
+      assert.equal(r.stderr, `web/serve.mjs: cannot serve ${fixture.site}: ${inUse}\n`);
+      const taken = await usage('node', [serveJs, '--free', String(busy)]);
+      assert.deepEqual([taken.code, taken.stderr], [1, `web/serve.mjs: ${inUse}\n`]);
     } finally {
-      first.kill();
-      fs.rmSync(fixture.top, {recursive: true, force: true});
+      first.stop();
+    }
+    assert.equal((await usage('node', [serveJs, '--free', '0'])).code, 0);
+  });
+
+  test('a site that cannot be served is refused at start: one line that says why, status 1',
+       async () => {
+    const folder = (name, files = {}, mode = 0o755) => {
+      const dir = path.join(fixture.top, name);
+      fs.mkdirSync(dir);
+      for (const [file, [text, fileMode]] of Object.entries(files)) {
+        fs.writeFileSync(path.join(dir, file), text, {mode: fileMode});
+      }
+      fs.chmodSync(dir, mode);
+      return dir;
+    };
+    const cases = [
+      ['/etc/passwd', 'it is not a folder'],
+      [folder('locked', {'index.html': ['<p>x', 0o644]}, 0o000), 'this user cannot read the folder'],
+      [folder('no-index', {'page.html': ['<p>x', 0o644]}), 'it has no index.html'],
+      [folder('locked-index', {'index.html': ['<p>x', 0o000]}), 'this user cannot read its index.html'],
+      [path.join(fixture.top, 'none'), 'it does not exist'],
+      [path.join(folder('sealed', {}, 0o000), 'site'), 'this user cannot reach it'],
+    ];
+    const [command, first] = asNobody();
+    for (const [site, why] of cases) {
+      const r = await usage(command, [...first, site, '0'], 5);
+      assert.deepEqual([r.code, r.stdout, r.stderr],
+                       [1, '', `web/serve.mjs: cannot serve ${site}: ${why}\n`], site);
+    }
+  });
+
+  test('a file this user cannot read is a 403 with one line on the console, and nothing else ' +
+       'changes', async () => {
+    const site = path.join(fixture.top, 'some-locked');
+    fs.mkdirSync(path.join(site, 'closed'), {recursive: true});
+    fs.writeFileSync(path.join(site, 'index.html'), siteFiles['index.html']);
+    fs.writeFileSync(path.join(site, 'locked.txt'), 'locked\n', {mode: 0o000});
+    fs.writeFileSync(path.join(site, 'closed', 'file.txt'), 'closed\n');
+    fs.chmodSync(path.join(site, 'closed'), 0o000);
+    const server = await startServer(site, {nobody: true});
+    try {
+      for (const [target, status] of [['/locked.txt', 403], ['/closed/file.txt', 403],
+                                       ['/index.html', 200], ['/missing.txt', 404]]) {
+        assert.equal((await get(server.port, target)).status, status, target);
+      }
+      await until(() => server.said.err.split('\n').length > 2, 2000);
+      const lines = server.said.err.split('\n');
+      assert.equal(lines.length, 3, server.said.err);
+      assert.match(lines[0], /^web\/serve\.mjs: "locked\.txt" cannot be read by this user \(403\)$/);
+      assert.match(lines[1], /^web\/serve\.mjs: "closed\/file\.txt" cannot be read by this user/);
+    } finally {
+      server.stop();
+    }
+  });
+
+  const built = path.join(root, 'build-web', 'site');
+  test('./run.sh web on a busy port says so and touches nothing: every file of the site as it was',
+       {timeout: 120000, skip: !fs.existsSync(built) && 'no site built yet (web/build.sh)'}, async () => {
+    const files = () => {
+      const real = fs.realpathSync(built);
+      return [real, ...fs.readdirSync(real).map((f) => {
+        const st = fs.statSync(path.join(real, f));
+        return `${f} ${st.ino} ${st.mtimeMs} ${st.size}`;
+      })];
+    };
+    const holder = net.createServer();
+    await new Promise((resolve) => holder.listen(0, '127.0.0.1', resolve));
+    const port = holder.address().port;
+    try {
+      const before = files();
+      const r = await usage('./run.sh', ['web', String(port)], 110);
+      assert.equal(r.code, 1);
+      assert.deepEqual(files(), before);
+      assert.equal(r.stderr, `web/serve.mjs: port ${port} on 127.0.0.1 is in use by another program\n`);
+    } finally {
+      holder.close();
     }
   });
 });

@@ -85,7 +85,7 @@ s/img3\.tga/floor.tga/;
 EOF
 # 7. A fifth light in kendo_scene.
 change src/stage/scenery.cpp "a fifth light" <<'EOF'
-my $lamp = '{4, {0, 4, 0, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}},';
+my $lamp = '{4, {0, 2, 0, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0, 0, 0, 1}},';
 s/(const Lamp kSceneLamps\[\] = \{\n)/$1    $lamp\n/;
 EOF
 

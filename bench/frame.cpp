@@ -1,4 +1,4 @@
-// One build's display() in its real 540 by 420 window, against two references in the same window:
+// One build's display() in its real window (kWindow), against two references in the same window:
 // an empty frame (clear and swap) and the replay of the very calls display() makes, recorded by
 // bench_geometry. Every timed frame ends with glFinish, so what is timed is the finished picture.
 // The replay must leave the same pixels in the window as display() does.
@@ -7,6 +7,7 @@
 #include "harness.h"
 #include "keys.h"
 #include "program.h"
+#include "programs.h"
 #include "readback.h"
 
 #include <GL/freeglut.h>
@@ -77,9 +78,9 @@ int main(int argc, char** argv) try {
     const std::vector<FrameCall> list = loadCalls(opt["calls"], textureNames());
 
     display();
-    const std::vector<char> picture = shownPicture(540, 420);
+    const std::vector<char> picture = shownPicture(kWindow.width, kWindow.height);
     replay(list);
-    const bool identical = shownPicture(540, 420) == picture;
+    const bool identical = shownPicture(kWindow.width, kWindow.height) == picture;
 
     // The frame and its two references take turns within every iteration, in an order that
     // rotates, so that a change in the machine's load falls on all three alike.

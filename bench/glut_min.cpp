@@ -1,4 +1,6 @@
 // The least a GLUT program can do to show a frame in the programs' window: the floor of start-up.
+#include "programs.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <cstdio>
@@ -22,8 +24,8 @@ int main(int argc, char** argv) {
     }
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(540, 420);
-    glutInitWindowPosition(100, 100);
+    glutInitWindowSize(kWindow.width, kWindow.height);
+    glutInitWindowPosition(kWindow.x, kWindow.y);
     glutCreateWindow("ORVANTE - start-up floor");
     glutDisplayFunc(clearOnly);
     glutMainLoop();

@@ -546,7 +546,8 @@ int main(int argc, char** argv) try {
         startup(x.display(), quick ? 1 : 9);
     }
 
-    std::printf("\ncores: %ld\nrenderer: %s\n%s\n\n", cores, renderer.c_str(), kLegendLines);
+    std::printf("\ncores: %ld\nrenderer: %s\nwindow: %d by %d\n%s\n\n", cores, renderer.c_str(),
+                kWindow.width, kWindow.height, kLegendLines);
     if (quick)
         std::printf(
             "A quick run: each benchmark once and briefly; these figures mean nothing.\n\n");
@@ -554,7 +555,8 @@ int main(int argc, char** argv) try {
     writeCsv(csv, cores);
     const std::string md = paths.out + "/bench.md";
     if (std::FILE* f = std::fopen(md.c_str(), "w")) {
-        std::fprintf(f, "cores: %ld, renderer: %s\n\n%s\n\n", cores, renderer.c_str(), kLegend);
+        std::fprintf(f, "cores: %ld, renderer: %s, window: %d by %d\n\n%s\n\n", cores,
+                     renderer.c_str(), kWindow.width, kWindow.height, kLegend);
         printTable(f);
         std::fclose(f);
     }

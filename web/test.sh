@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The web edition in headless Chromium: builds the site (web/build.sh) and the native programs
 # and snapshot tool the pages are compared with, installs the browser driver, then runs
-# web/test/*.test.mjs. The results also go to build-web/web-tests.tap.
+# web/test/*.test.mjs. The results also go to build-web/web-tests.tap. Last, the manual's pictures
+# drawn in a browser are made again and compared byte for byte (tools/make_docs.sh), which the
+# docs test cannot do where the browser and emscripten are not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -18,3 +20,19 @@ node --test --test-reporter=spec --test-reporter-destination=stdout \
   web/test/gestures.test.mjs web/test/clip.test.mjs \
   web/test/loading.test.mjs web/test/stage.test.mjs web/test/offline.test.mjs \
   web/test/audits.test.mjs web/test/server.test.mjs
+
+docs=$(mktemp -d)
+trap 'rm -rf "$docs"' EXIT
+browser=$(tools/make_docs.sh --list --browser)
+tools/make_docs.sh --out "$docs" $browser >/dev/null
+stale=0
+for file in $(tools/make_docs.sh --list --files); do
+  name=$(basename "$file")
+  grep -qx "$name" <<<"$browser" || continue
+  cmp -s "$docs/$name" "$file" && continue
+  echo "web/test.sh: $file is not what tools/make_docs.sh makes now; if the picture is meant to"
+  echo "  change, make it again: tools/make_docs.sh $name"
+  stale=1
+done
+[ $stale = 0 ] && echo "web/test.sh: the pictures drawn in a browser are what make_docs.sh makes"
+exit $stale

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace glrec {
@@ -317,6 +318,19 @@ std::string word(unsigned e) {
     return n ? n : std::to_string(e);
 }
 
+// The shortest text from six digits up that reads back as the same number: as the same float
+// where the argument is one (nearly all are), so that two calls written alike are alike.
+std::string number(double v) {
+    const bool single = static_cast<double>(static_cast<float>(v)) == v;
+    char buf[32];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        const double back = std::strtod(buf, nullptr);
+        if (single ? static_cast<float>(back) == static_cast<float>(v) : back == v) break;
+    }
+    return buf;
+}
+
 } // namespace
 
 // Arguments kept in other places than their order, and what the entry point gave back, are
@@ -362,10 +376,8 @@ std::string describe(const Call& c) {
     const char* sep = "";
     for (int i = 0; i < f.enums; ++i, sep = ", ")
         s += sep + ((f.enumBits >> i & 1) ? word(c.e[i]) : std::to_string(c.e[i]));
-    for (int i = 0; i < f.floats; ++i, sep = ", ") {
-        std::snprintf(buf, sizeof buf, "%s%g", sep, c.f[i]);
-        s += buf;
-    }
+    for (int i = 0; i < f.floats; ++i, sep = ", ")
+        s += sep + number(c.f[i]);
     return s + ')';
 }
 

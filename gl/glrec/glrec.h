@@ -105,7 +105,8 @@ bool takeFirst(Op op, unsigned e0);
 
 // A readable dump of the stream, for failure messages: a call a line, in words.
 std::string dump(std::size_t maxCalls = 200);
-// One call in words: its entry point, the names of its enums, its numbers as %g.
+// One call in words: its entry point, the names of its enums, its numbers in as few digits from
+// six up as read back as the same number.
 std::string describe(const Call& c);
 const char* name(Op op);
 

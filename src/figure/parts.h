@@ -8,26 +8,6 @@
 
 #include <vector>
 
-enum class Part {
-    UpperArm,
-    Forearm,
-    Hand,
-    Sword,
-    Thigh,
-    Shin,
-    Foot,
-    HipBar,
-    ShoulderPlate, // its back half, then its front half
-    Torso,
-    SkirtFront,
-    SkirtBack,
-    Waist,
-    Scabbard,
-    Helmet,
-    Head,
-    Crest,
-};
-
 // One primitive call: grosbig (Body), conang (Tube), congral (Oval) or NorM and cuadri (Quad).
 struct Shape {
     enum Kind { Body, Tube, Oval, Quad } kind;

@@ -7,11 +7,34 @@ struct Rgb {
     float r, g, b;
 };
 
+enum class Part {
+    UpperArm,
+    Forearm,
+    Hand,
+    Sword,
+    Thigh,
+    Shin,
+    Foot,
+    HipBar,
+    ShoulderPlate, // its back half, then its front half
+    Torso,
+    SkirtFront,
+    SkirtBack,
+    Waist,
+    Scabbard,
+    Helmet,
+    Head,
+    Crest,
+};
+
 // A piece's colour: Each emits MatC before every such piece, First only before the first of
-// them (the der arm, the +x leg), None emits nothing and keeps the material in force.
+// them (the der arm, the +x leg). Kept emits nothing: the piece is drawn in the colour that the
+// part `from` set and that is still in force there, a decision of the style that the figure's
+// tests check. None is for a part the style does not draw.
 struct Paint {
-    enum Mode { None, Each, First } mode;
+    enum Mode { None, Each, First, Kept } mode;
     Rgb c;
+    Part from; // Kept: the part whose colour the piece is drawn in
 };
 
 struct FigureStyle {

@@ -4,13 +4,18 @@
 namespace {
 
 constexpr Paint each(float r, float g, float b) {
-    return {Paint::Each, {r, g, b}};
+    return {Paint::Each, {r, g, b}, Part::UpperArm};
 }
 constexpr Paint first(float r, float g, float b) {
-    return {Paint::First, {r, g, b}};
+    return {Paint::First, {r, g, b}, Part::UpperArm};
 }
+// In the colour of the part `from`, which no piece between it and this one changes.
+constexpr Paint as(Part from) {
+    return {Paint::Kept, {0, 0, 0}, from};
+}
+// For a part the style does not draw.
 constexpr Paint none() {
-    return {Paint::None, {0, 0, 0}};
+    return {Paint::None, {0, 0, 0}, Part::UpperArm};
 }
 
 } // namespace
@@ -43,7 +48,7 @@ const FigureStyle kSceneFigure = {
     0.1,                       // lift
 };
 
-// One leg colour for legs and hip bar; the helmet keeps the torso's colour.
+// One leg colour for legs and hip bar; the helmet in the torso's colour.
 const FigureStyle kPlainFigure = {
     each(0.35f, 0.3f, 0.3f),   // upperArm
     each(0.3f, 0.3f, 0.35f),   // forearm
@@ -53,10 +58,10 @@ const FigureStyle kPlainFigure = {
     2,                         // swordLength
     0.6f,                      // swordSpacing
     first(0.25f, 0.25f, 0.3f), // thigh
-    none(),                    // shin
+    as(Part::Thigh),           // shin
     0.15f,                     // shinOvershoot
     false,                     // feet
-    none(),                    // hip
+    as(Part::Thigh),           // hip
     0.18f,                     // hipX
     0.12f,                     // hipRadius
     each(0.6f, 0.5f, 0),       // plates
@@ -66,7 +71,7 @@ const FigureStyle kPlainFigure = {
     none(),                    // skirt
     none(),                    // waist
     none(),                    // scabbard
-    none(),                    // helmet
+    as(Part::Torso),           // helmet
     each(0.8f, 0.7f, 0.6f),    // head
     each(0.5f, 0.2f, 0),       // crest
     0,                         // lift
@@ -75,17 +80,17 @@ const FigureStyle kPlainFigure = {
 // One colour from the der upper arm through the hip bar; the sword is in the der hand.
 const FigureStyle kPoserFigure = {
     first(0.2f, 0.6f, 0.8f), // upperArm
-    none(),                  // forearm
-    none(),                  // hand
-    none(),                  // sword
+    as(Part::UpperArm),      // forearm
+    as(Part::UpperArm),      // hand
+    as(Part::UpperArm),      // sword
     1,                       // swordSide
     2,                       // swordLength
     0.6f,                    // swordSpacing
-    none(),                  // thigh
-    none(),                  // shin
+    as(Part::UpperArm),      // thigh
+    as(Part::UpperArm),      // shin
     0.15f,                   // shinOvershoot
     false,                   // feet
-    none(),                  // hip
+    as(Part::UpperArm),      // hip
     0.18f,                   // hipX
     0.12f,                   // hipRadius
     each(0.4f, 0.3f, 0),     // plates
@@ -95,7 +100,7 @@ const FigureStyle kPoserFigure = {
     none(),                  // skirt
     none(),                  // waist
     none(),                  // scabbard
-    none(),                  // helmet
+    as(Part::Torso),         // helmet
     each(0.5f, 0.45f, 0.4f), // head
     each(0.6f, 0.2f, 0),     // crest
     0,                       // lift: never placed

@@ -32,9 +32,9 @@ float swordLift(float e);
 GaitPose gaitPose(const GaitConst& g, double phase);
 
 // The generators of the three programs.
-extern const GaitConst kWalk;        // kendo_scene and kendo_plain walk
-extern const GaitConst kRun;         // kendo_scene run
-extern const GaitConst kStrike;      // kendo_scene strike
-extern const GaitConst kPlainRun;    // kendo_plain run
-extern const GaitConst kPlainStrike; // kendo_plain strike
-extern const GaitConst kPoserWalk;   // kendo_poser integer-phase walk
+extern const GaitConst kWalkGait;        // kendo_scene and kendo_plain walk
+extern const GaitConst kRunGait;         // kendo_scene run
+extern const GaitConst kStrikeGait;      // kendo_scene strike
+extern const GaitConst kPlainRunGait;    // kendo_plain run
+extern const GaitConst kPlainStrikeGait; // kendo_plain strike
+extern const GaitConst kPoserWalkGait;   // kendo_poser integer-phase walk

@@ -57,11 +57,12 @@ float cycleStart(const Motion& m) {
 }
 
 int cycleCalls(const Motion& m) {
+    constexpr int kMost = 1000000; // a step too small to make a cycle stops here, never hangs
     float phase = cycleStart(m);
     int calls = 0;
     do {
         phase = stepped(phase, m);
         ++calls;
-    } while (wrapped(phase) == phase);
+    } while (wrapped(phase) == phase && calls < kMost);
     return calls;
 }

@@ -22,22 +22,17 @@ struct Motion {
     double step;           // phase units a press adds (or takes away, backward)
     bool wholePhase;       // kendo_poser: the phase is a whole number, stepped by whole units
     double distance;       // world units along the heading a press moves the figure
-    Direction direction;
-    Region bounds; // null: the figure goes anywhere
+    Region bounds;         // null: the figure goes anywhere
+    Direction direction = Direction::Forward;
 };
 
-// The motions the generators espad, espad2 and shomen_uchi step; run and strike are null where
-// the program has none.
+// The motions the generators espad, espad2 and shomen_uchi step (motions.h); run and strike are
+// null where the program has none.
 struct ProgramMotions {
     const Motion* walk;
     const Motion* run;
     const Motion* strike;
 };
-extern const ProgramMotions kSceneMotions, kPlainMotions, kPoserMotions;
-// Every motion of the three programs (gait_tables.cpp), which their key maps press.
-extern const Motion kSceneWalkMotion, kSceneRunMotion, kSceneStrikeMotion;
-extern const Motion kPlainWalkMotion, kPlainRunMotion, kPlainStrikeMotion;
-extern const Motion kPoserWalkMotion;
 
 // What a press reads and writes: the figure's place (SX, SZ; SY never changes), heading and bob,
 // the pose records and the shared gait phase (a whole number in kendo_poser).
@@ -65,7 +60,8 @@ float wrapped(float phase);
 // The phase one cycle of m starts from, where its wrap puts the phase: 0 forward, 80 backward.
 float cycleStart(const Motion& m);
 // The presses one cycle of m takes from cycleStart: every one up to and including the press that
-// wraps the phase.
+// wraps the phase; a million for a step that never wraps it (the key-map test refuses such a
+// motion).
 int cycleCalls(const Motion& m);
 // The same motion stepped on the spot: the space bar's walk, and the generators' own call.
 constexpr Motion onTheSpot(Motion m) {

@@ -26,7 +26,7 @@ float SX, SY, SZ, SANG, SVY;
 float piernas[4], der[4], izq[4];
 
 // The motion: kendo_scene's walk, this program's run and strike; each generator is its motion
-// pressed on the spot, and the motion keys press the motions (gait_tables.cpp).
+// pressed on the spot, and the motion keys press the motions (motions.h).
 void espad() {
     pressPlaced(onTheSpot(*kPlain.motions->walk));
 }
@@ -70,6 +70,8 @@ void especial(unsigned char key, int, int) {
 }
 
 int runProgram(int argc, char** argv) {
+    startShared(*kPlain.start);
+    startPlaced(*kPlain.start);
     guardConsole();
     printBanner(*kPlain.banner);
     storePose(*kPlain.startPose);

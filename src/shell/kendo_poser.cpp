@@ -24,7 +24,7 @@ int wiref = kPoser.start->wiref;
 int espad_int = static_cast<int>(kPoser.start->phase);
 float piernas[4], der[4], izq[4];
 
-// The motion: a walk of the legs alone, with an integer phase (gait_tables.cpp).
+// The motion: a walk of the legs alone, with an integer phase (motions.h).
 void espad() {
     pressWhole(onTheSpot(*kPoser.motions->walk));
 }
@@ -61,6 +61,8 @@ void especial(unsigned char key, int, int) {
 }
 
 int runProgram(int argc, char** argv) {
+    startShared(*kPoser.start);
+    startPoser(*kPoser.start);
     guardConsole();
     printBanner(*kPoser.banner);
     storePose(*kPoser.startPose);

@@ -29,7 +29,7 @@ float piernas[4], der[4], izq[4];
 Textura texturas[4];
 
 // The motion: walk, run and strike, from the shared gait phase; each generator is its motion
-// pressed on the spot, and the motion keys press the motions (gait_tables.cpp).
+// pressed on the spot, and the motion keys press the motions (motions.h).
 void espad() {
     pressPlaced(onTheSpot(*kScene.motions->walk));
 }
@@ -58,7 +58,7 @@ void orvante() {
 // figure without an image.
 void display() {
     beginFrame(kScene.projection, chase(*kScene.chase, SX, SY, SZ, SANG, r, cerca, SVY));
-    setLights(*kScene.lights, luz);
+    setLights(kScene.lights, kScene.extra, luz);
     drawStage();
     noTexture();
     orvante();
@@ -76,6 +76,10 @@ void especial(unsigned char key, int, int) {
 }
 
 int runProgram(int argc, char** argv) {
+    startShared(*kScene.start);
+    startPlaced(*kScene.start);
+    startLight(*kScene.start);
+    startScene(*kScene.start);
     guardConsole();
     printBanner(*kScene.banner);
     openWindow(&argc, argv);

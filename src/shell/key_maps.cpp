@@ -1,5 +1,6 @@
 // The key maps of the three programs, in the order each program tests its keys.
 #include "keys.h"
+#include "motions.h"
 
 #include <iterator>
 
@@ -15,15 +16,14 @@ constexpr KeyRow kScene[] = {
     {'s', Action::Zoom, 0.4, kNoSlot, "away", "move the camera away (up to 30)"},
     {'a', Action::Zoom, -0.4, kNoSlot, "closer", "move the camera closer (down to 0.75)"},
     {'q', Action::Quit, 0, kNoSlot, "quit", "quit"},
-    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot", &kSceneWalkMotion},
+    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot", &kSceneWalk},
     {'b', Action::Turn, 0.15, kNoSlot, "turn left",
      "turn the figure to his left; the camera turns with him"},
     {'m', Action::Turn, -0.15, kNoSlot, "turn right",
      "turn the figure to his right; the camera turns with him"},
-    {'n', Action::Move, 0, kNoSlot, "walk", "walk a step forward", &kSceneWalkMotion},
-    {'h', Action::Move, 0, kNoSlot, "run", "run a step forward", &kSceneRunMotion},
-    {'j', Action::Move, 0, kNoSlot, "strike", "strike: one step of shomen uchi",
-     &kSceneStrikeMotion},
+    {'n', Action::Move, 0, kNoSlot, "walk", "walk a step forward", &kSceneWalk},
+    {'h', Action::Move, 0, kNoSlot, "run", "run a step forward", &kSceneRun},
+    {'j', Action::Move, 0, kNoSlot, "strike", "strike: one step of shomen uchi", &kSceneStrike},
     {'l', Action::Light, 0, kNoSlot, "lights", "extra lighting on or off"},
 };
 
@@ -36,16 +36,15 @@ constexpr KeyRow kPlain[] = {
     {'a', Action::Zoom, -0.4, kNoSlot, "closer", "move the camera closer (down to 0.75)"},
     {'q', Action::Quit, 0, kNoSlot, "quit", "quit"},
     {'w', Action::Outline, 0, kNoSlot, "outlines", "outlines or filled surfaces"},
-    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot", &kPlainWalkMotion},
+    {' ', Action::Step, 0, kNoSlot, "step", "walk on the spot", &kPlainWalk},
     {'b', Action::Turn, 0.15, kNoSlot, "turn left",
      "turn the figure to his left; the camera turns with him"},
     {'m', Action::Turn, -0.15, kNoSlot, "turn right",
      "turn the figure to his right; the camera turns with him"},
     {'n', Action::Move, 0, kNoSlot, "walk", "walk a step forward (nothing stops him at the walls)",
-     &kPlainWalkMotion},
-    {'h', Action::Move, 0, kNoSlot, "run", "run a step forward", &kPlainRunMotion},
-    {'j', Action::Move, 0, kNoSlot, "strike", "strike: one step of shomen uchi",
-     &kPlainStrikeMotion},
+     &kPlainWalk},
+    {'h', Action::Move, 0, kNoSlot, "run", "run a step forward", &kPlainRun},
+    {'j', Action::Move, 0, kNoSlot, "strike", "strike: one step of shomen uchi", &kPlainStrike},
 };
 
 constexpr KeyRow kPoser[] = {
@@ -68,7 +67,7 @@ constexpr KeyRow kPoser[] = {
     {'q', Action::Quit, 0, kNoSlot, "quit", "quit"},
     {'w', Action::Outline, 0, kNoSlot, "outlines", "outlines or filled surfaces"},
     {' ', Action::Step, 0, kNoSlot, "walk step",
-     "one step of the walk (it sets the whole leg pose)", &kPoserWalkMotion},
+     "one step of the walk (it sets the whole leg pose)", &kPoserWalk},
 };
 
 } // namespace

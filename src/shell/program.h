@@ -5,8 +5,9 @@
 // stand-in GL.
 #pragma once
 
-// The program's whole start-up: the banner, the window, the fixed state and the toolkit's main
-// loop, which returns only under a stand-in GL.
+// The program's whole start-up: the scene state put at its start record's values (as it stands
+// before main, so that a test can run it again in process), the banner, the window, the fixed
+// state and the toolkit's main loop, which returns only under a stand-in GL.
 int runProgram(int argc, char** argv);
 
 void espad();       // walk

@@ -36,7 +36,7 @@ const KeyedMotion* findMotion(const std::vector<KeyedMotion>& all, const std::st
 }
 
 int lightCount(const Program& p) {
-    return p.lights ? p.lights->lamps.count + 1 : 1;
+    return (p.lights ? p.lights->lamps.count : 1) + (p.extra ? 1 : 0);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include "banner.h"
 #include "camera.h"
 #include "keys.h"
-#include "press.h"
+#include "motions.h"
 #include "scenery.h"
 #include "start.h"
 #include "style.h"
@@ -46,6 +46,7 @@ struct Program {
     const CircleCamera* circle; // the one that circles the origin
     const Room* room;           // a plain room; null: kendo_scene's dojo, garden and gate
     const Lighting* lights;     // the lamps it sets; null: GL's light 0 as it starts (kEyeLamp)
+    const ExtraLighting* extra; // what "l" switches on; null: no extra lighting
 };
 
 inline constexpr Program kScene = {
@@ -74,6 +75,7 @@ inline constexpr Program kScene = {
     nullptr,
     nullptr,
     &kSceneLights,
+    &kSceneExtraLighting,
 };
 
 inline constexpr Program kPlain = {
@@ -101,6 +103,7 @@ inline constexpr Program kPlain = {
     &kPlainCamera,
     nullptr,
     &kPlainRoom,
+    nullptr,
     nullptr,
 };
 
@@ -131,6 +134,7 @@ inline constexpr Program kPoser = {
     &kPoserCamera,
     &kPoserRoom,
     nullptr,
+    nullptr,
 };
 
 inline constexpr const Program* kPrograms[] = {&kScene, &kPlain, &kPoser};
@@ -158,8 +162,8 @@ std::vector<KeyedMotion> motionsOf(const Program& p);
 // The one of those named `name`, or null.
 const KeyedMotion* findMotion(const std::vector<KeyedMotion>& all, const std::string& name);
 
-// How many lights the program can switch on: its lamps and its extra lamp; 1 for a program that
-// sets none (GL's light 0).
+// How many lights the program can switch on: its lamps (or GL's light 0, where it sets none) and
+// its extra lamp.
 int lightCount(const Program& p);
 // The paragraph with {lights} written out as a number ("four").
 std::string paragraph(const Program& p);

@@ -15,8 +15,9 @@ void noTexture();
 // Pops the camera and the projection (the projection matrix stays selected), flushes and swaps.
 void endFrame();
 
-// kendo_scene's lights (scenery.h) as the extra lighting switch luz stands.
-void setLights(const Lighting& l, int luz);
+// The program's lamps and its extra lighting (scenery.h) as the switch luz stands; either may be
+// null (no lamps of its own: GL's light 0 as it starts; no extra lighting).
+void setLights(const Lighting* lamps, const ExtraLighting* extra, int luz);
 
 // A plain room (scenery.h).
 void drawRoom(const Room& room);

@@ -1,4 +1,4 @@
-// kendo_scene's lamps handed to GL.
+// A program's lamps and its extra lighting handed to GL.
 #include "frame.h"
 
 #include <GL/gl.h>
@@ -21,11 +21,13 @@ void setLamp(const Lamp& l, const float* ambient) {
 
 // The extra lamp is switched off again with the extra lighting, so "l" twice gives back the
 // picture it started from.
-void setLights(const Lighting& l, int luz) {
-    for (const Lamp& lamp : l.lamps)
-        setLamp(lamp, luz == 1 ? l.bright : lamp.ambient);
-    if (luz == 1)
-        setLamp(l.extra, l.extra.ambient);
-    else
-        glDisable(light(l.extra));
+void setLights(const Lighting* lamps, const ExtraLighting* extra, int luz) {
+    const bool on = extra && luz == 1;
+    if (lamps)
+        for (const Lamp& lamp : lamps->lamps)
+            setLamp(lamp, on ? extra->bright : lamp.ambient);
+    if (on)
+        setLamp(extra->lamp, extra->lamp.ambient);
+    else if (extra)
+        glDisable(light(extra->lamp));
 }

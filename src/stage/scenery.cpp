@@ -17,8 +17,9 @@ const Lamp kSceneLamps[] = {
 
 } // namespace
 
-const Lighting kSceneLights = {
-    {kSceneLamps, static_cast<int>(std::size(kSceneLamps))},
+const Lighting kSceneLights = {{kSceneLamps, static_cast<int>(std::size(kSceneLamps))}};
+
+const ExtraLighting kSceneExtraLighting = {
     {0.6f, 0.6f, 0.7f, 1},
     {3, {5, 1, -20, 1}, {0.1f, 0.05f, 0, 1}, {0.3f, 0.5f, 0.7f, 1}, {0.5f, 0.8f, 1, 1}},
 };

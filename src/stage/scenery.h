@@ -22,14 +22,19 @@ struct Lamps {
     const Lamp* end() const { return at + count; }
 };
 
-// kendo_scene's lights: its lamps in every frame, their ambient raised to `bright` while the
-// extra lighting is on, and the extra lamp only then (switched off again when it goes off).
+// The lamps a program sets in every frame: kendo_scene's.
 struct Lighting {
     Lamps lamps;
-    float bright[4];
-    Lamp extra;
 };
 extern const Lighting kSceneLights;
+
+// What the extra lighting ("l") switches on: the ambient of the program's lamps raised to
+// `bright`, and one lamp more, switched off again when it goes off. kendo_scene's.
+struct ExtraLighting {
+    float bright[4];
+    Lamp lamp;
+};
+extern const ExtraLighting kSceneExtraLighting;
 
 // GL's light model ambient, which no program changes: every surface gets it, times its
 // material's ambient, besides each lamp's own ambient.

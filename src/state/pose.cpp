@@ -1,4 +1,4 @@
-// Writing a whole pose into the three pose records.
+// Writing a whole pose into the three pose records, and the shared globals' start.
 #include "start.h"
 #include "state.h"
 
@@ -8,4 +8,13 @@ void storePose(const Pose& p) {
         der[i] = p.der[i];
         izq[i] = p.izq[i];
     }
+}
+
+void startShared(const Start& s) {
+    r = s.r;
+    cerca = s.cerca;
+    ratioxy = s.ratioxy;
+    fov = s.fov;
+    wiref = s.wiref;
+    storePose(Pose{});
 }

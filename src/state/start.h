@@ -1,5 +1,6 @@
 // The values each program's scene state starts from: the entry files initialise their globals
-// from these records, and the tools and tests read the same records.
+// from these records, their start-ups put the globals back at them, and the tools and tests read
+// the same records.
 #pragma once
 
 // Angles in radians except fov (degrees); distances in world units.
@@ -29,3 +30,12 @@ inline constexpr Pose kStandingPose = {
 
 // Writes p into piernas, der and izq.
 void storePose(const Pose& p);
+
+// Every global of the scene state at its value before main, from the start record; a global the
+// record does not name starts at 0. Each program's start-up first calls those for the globals it
+// has: nothing for the program itself, and a fresh start for a test that runs it again in process.
+void startShared(const Start& s); // state.h: the camera, the draw mode, the pose records
+void startPlaced(const Start& s); // placed.h: the phase, the figure at the origin facing +z
+void startPoser(const Start& s);  // poser.h: the whole-number phase
+void startLight(const Start& s);  // lighting.h: the extra lighting switch
+void startScene(const Start& s);  // scene.h: the stage images not loaded

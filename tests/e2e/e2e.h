@@ -2,6 +2,7 @@
 // pictures of a failing test kept next to the test binary.
 #pragma once
 #include "banner.h"
+#include "images.h"
 #include "programs.h"
 #include "xdrive.h"
 #include <filesystem>
@@ -22,6 +23,12 @@ const Millis kWait{30000};
 const char* const kTitle = kWindow.title;
 const int kWidth = kWindow.width, kHeight = kWindow.height;
 
+// kendo_scene's stage images by what they show (images.h, from src/stage/CMakeLists.txt): the
+// ceiling and walls, the garden ground, the dojo floor, the garden walls, in the order it loads
+// them.
+const std::string kWallsImage = kStageImages[0], kGardenImage = kStageImages[1];
+const std::string kFloorImage = kStageImages[2], kGardenWallsImage = kStageImages[3];
+
 // Full path of a program built into the binary folder.
 std::string binary(const std::string& name);
 
@@ -32,7 +39,7 @@ struct Scratch {
     ~Scratch();
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
-    void addTextures() const; // img1.tga to img4.tga, written by the texture tool
+    void addTextures() const; // the stage images, written by the texture tool
     void write(const std::string& name, const std::string& bytes) const;
 };
 

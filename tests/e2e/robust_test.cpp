@@ -334,7 +334,7 @@ TEST_P(Consoles, ClosedOrGoneChangesNothingButWhereTheMessagesGo) {
     // kendo_scene with a short garden image: its message comes after the window has opened.
     Scratch dir;
     dir.addTextures();
-    if (scene) dir.write("img2.tga", tgaFile(2, 256, 256, 24, 600));
+    if (scene) dir.write(kGardenImage, tgaFile(2, 256, 256, 24, 600));
     const std::string keys = scene ? "b*21" : "w";
     Launch plain(*server, name, dir, kPlainConsole);
     const Image want = lookAndQuit(plain, keys, "plain-console", name + ", plain console");
@@ -362,28 +362,28 @@ INSTANTIATE_TEST_SUITE_P(, Consoles, ::testing::Values("kendo_scene", "kendo_pla
 TEST_F(Robust, AGoneConsoleDoesNotChangeTheStatusOfAFailedStartUp) {
     Scratch dir;
     dir.addTextures();
-    fs::remove(dir.path / "img3.tga");
+    fs::remove(dir.path / kFloorImage);
     Launch run(*server, "kendo_scene", dir, {Fd::Null, Fd::Gone, Fd::Gone});
     EXPECT_EQ(run.waitExit(), std::optional<int>(1));
-    note("kendo_scene, img3.tga missing, console gone", run);
+    note("kendo_scene, " + kFloorImage + " missing, console gone", run);
 }
 
 // The console goes away while the program runs, as `kendo_scene | head -c 1` does once head has
-// its byte. The program waits at img1.tga, a FIFO fed only once the reader is gone, so the short
+// its byte. The program waits at its first image, a FIFO fed only once the reader is gone, so the short
 // garden image's message is sure to meet a pipe with no reader.
 TEST_F(Robust, AConsoleThatGoesAwayWhileTheProgramRunsDoesNotEndIt) {
     Scratch plain, dir;
     plain.addTextures();
-    plain.write("img2.tga", tgaFile(2, 256, 256, 24, 600));
+    plain.write(kGardenImage, tgaFile(2, 256, 256, 24, 600));
     Launch reference(*server, "kendo_scene", plain, kPlainConsole);
     const Image want =
-        lookAndQuit(reference, "b*21", "plain-console", "kendo_scene, img2.tga short");
+        lookAndQuit(reference, "b*21", "plain-console", "kendo_scene, " + kGardenImage + " short");
     dir.addTextures();
-    std::ifstream in(dir.path / "img1.tga", std::ios::binary);
-    const std::string img1((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(dir.path / "img1.tga");
-    FedFifo fifo(dir.path / "img1.tga");
-    dir.write("img2.tga", tgaFile(2, 256, 256, 24, 600));
+    std::ifstream in(dir.path / kWallsImage, std::ios::binary);
+    const std::string walls((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(dir.path / kWallsImage);
+    FedFifo fifo(dir.path / kWallsImage);
+    dir.write(kGardenImage, tgaFile(2, 256, 256, 24, 600));
     Launch run(*server, "kendo_scene", dir, {Fd::Null, Fd::Pipe, Fd::File});
     pollfd p{run.reader(), POLLIN, 0};
     char first = 0;
@@ -391,7 +391,7 @@ TEST_F(Robust, AConsoleThatGoesAwayWhileTheProgramRunsDoesNotEndIt) {
     ASSERT_EQ(read(run.reader(), &first, 1), 1);
     EXPECT_EQ(first, 'P') << "the banner's first byte";
     run.closeReader();
-    fifo.feed(img1, false);
+    fifo.feed(walls, false);
     const Image img = lookAndQuit(run, "b*21", "console-gone-while-running",
                                   "kendo_scene, console gone after its first byte");
     EXPECT_EQ(img.differingPixels(want), 0);
@@ -402,48 +402,49 @@ TEST_F(Robust, AConsoleThatGoesAwayWhileTheProgramRunsDoesNotEndIt) {
 TEST_F(Robust, FifosAndHugeImagesNeitherBlockNorFillTheMemory) {
     Scratch shortImage;
     shortImage.addTextures();
-    shortImage.write("img2.tga", tgaFile(2, 256, 256, 24, 600));
+    shortImage.write(kGardenImage, tgaFile(2, 256, 256, 24, 600));
     Launch reference(*server, "kendo_scene", shortImage, kPlainConsole);
     const Image untextured =
-        lookAndQuit(reference, "b*21", "short-img2", "kendo_scene, img2.tga short");
+        lookAndQuit(reference, "b*21", "short-garden", "kendo_scene, " + kGardenImage + " short");
     {
-        SCOPED_TRACE("img2.tga a FIFO with no writer");
+        SCOPED_TRACE(kGardenImage + " a FIFO with no writer");
         Scratch dir;
         dir.addTextures();
-        fs::remove(dir.path / "img2.tga");
-        ASSERT_EQ(mkfifo((dir.path / "img2.tga").c_str(), 0644), 0);
+        fs::remove(dir.path / kGardenImage);
+        ASSERT_EQ(mkfifo((dir.path / kGardenImage).c_str(), 0644), 0);
         xdrive::OpenWatcher watch(dir.path.string());
         Launch run(*server, "kendo_scene", dir, kPlainConsole);
         EXPECT_EQ(run.waitExit(), std::optional<int>(1));
         const std::string out = run.out();
         EXPECT_EQ(out, bannerText(kSceneBanner) + "Error cargando textura\n");
-        EXPECT_TRUE(watch.wasOpened("img2.tga"));
-        EXPECT_FALSE(watch.wasOpened("img3.tga"));
-        note("kendo_scene, img2.tga a FIFO with no writer", run);
+        EXPECT_TRUE(watch.wasOpened(kGardenImage));
+        EXPECT_FALSE(watch.wasOpened(kFloorImage));
+        note("kendo_scene, " + kGardenImage + " a FIFO with no writer", run);
     }
     const struct {
         const char* what;
         bool fifo;
     } larger[] = {
-        {"img2.tga a FIFO announcing 65535 x 65535 x 32 that never ends", true},
-        {"img2.tga a sparse 32768 x 16384 x 32 file", false},
+        {"a FIFO announcing 65535 x 65535 x 32 that never ends", true},
+        {"a sparse 32768 x 16384 x 32 file", false},
     };
     for (const auto& c : larger) {
-        SCOPED_TRACE(c.what);
+        const std::string what = kGardenImage + " " + c.what;
+        SCOPED_TRACE(what);
         Scratch dir;
         dir.addTextures();
-        fs::remove(dir.path / "img2.tga");
+        fs::remove(dir.path / kGardenImage);
         std::unique_ptr<FedFifo> fifo;
         if (c.fifo) {
-            fifo = std::make_unique<FedFifo>(dir.path / "img2.tga");
+            fifo = std::make_unique<FedFifo>(dir.path / kGardenImage);
             fifo->feed(tgaFile(2, 65535, 65535, 32, 0), true);
         } else {
-            dir.write("img2.tga", tgaFile(2, 32768, 16384, 32, 0));
-            fs::resize_file(dir.path / "img2.tga", 18 + 32768ull * 16384 * 4);
+            dir.write(kGardenImage, tgaFile(2, 32768, 16384, 32, 0));
+            fs::resize_file(dir.path / kGardenImage, 18 + 32768ull * 16384 * 4);
         }
         Launch run(*server, "kendo_scene", dir, kPlainConsole);
         const Image garden = lookAndQuit(run, "b*21", c.fifo ? "fifo" : "sparse",
-                                         std::string("kendo_scene, ") + c.what);
+                                         "kendo_scene, " + what);
         EXPECT_EQ(garden.differingPixels(untextured), 0) << "not the untextured garden";
         const std::string out = run.out();
         EXPECT_EQ(out, bannerText(kSceneBanner) + "Error leyendo imagen\n");

@@ -60,50 +60,50 @@ TEST_F(Scene, PrintsTheBannerOpensTheWindowOnALitSceneAndQuitsOnQ) {
 }
 
 struct StartFailure {
-    const char* what;
-    const char* file;     // the image written in place of a generated one; nullptr removes img3
+    std::string what;
+    std::string file;     // the image written in place of a generated one; none: the floor's gone
     std::string contents; // what is written
-    const char* messages; // what follows the banner on stdout
-    std::vector<const char*> opened, neverOpened;
+    std::string messages; // what follows the banner on stdout
+    std::vector<std::string> opened, neverOpened;
 };
 
 TEST_F(Scene, AnImageThatCannotBeLoadedEndsStartUpWithStatusOne) {
     const StartFailure cases[] = {
-        {"img3.tga missing",
-         nullptr,
+        {kFloorImage + " missing",
          "",
-         "No se encontro el archivo img3.tga\nError cargando textura\n",
-         {"img1.tga", "img2.tga"},
-         {"img4.tga"}},
-        {"img1.tga of depth 16",
-         "img1.tga",
+         "",
+         "No se encontro el archivo " + kFloorImage + "\nError cargando textura\n",
+         {kWallsImage, kGardenImage},
+         {kGardenWallsImage}},
+        {kWallsImage + " of depth 16",
+         kWallsImage,
          tgaFile(2, 256, 256, 16, 256 * 256 * 2),
          "Daton invalidos\nError cargando textura\n",
-         {"img1.tga"},
-         {"img2.tga", "img3.tga", "img4.tga"}},
-        {"img1.tga run-length encoded",
-         "img1.tga",
+         {kWallsImage},
+         {kGardenImage, kFloorImage, kGardenWallsImage}},
+        {kWallsImage + " run-length encoded",
+         kWallsImage,
          tgaFile(10, 256, 256, 24, 4096),
          "Error cargando textura\n",
-         {"img1.tga"},
-         {"img2.tga", "img3.tga", "img4.tga"}},
+         {kWallsImage},
+         {kGardenImage, kFloorImage, kGardenWallsImage}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Scratch dir;
         dir.addTextures();
-        if (c.file)
+        if (!c.file.empty())
             dir.write(c.file, c.contents);
         else
-            fs::remove(dir.path / "img3.tga");
+            fs::remove(dir.path / kFloorImage);
         xdrive::OpenWatcher watch(dir.path.string());
         ProgramRun run(*server, "kendo_scene", dir);
         EXPECT_EQ(run.program().waitExit(kWait), std::optional<int>(1));
         std::string out = run.program().stdoutText();
         EXPECT_EQ(out, bannerText(kSceneBanner) + c.messages);
-        for (const char* name : c.opened)
+        for (const std::string& name : c.opened)
             EXPECT_TRUE(watch.wasOpened(name)) << name;
-        for (const char* name : c.neverOpened)
+        for (const std::string& name : c.neverOpened)
             EXPECT_FALSE(watch.wasOpened(name)) << name;
     }
 }
@@ -130,19 +130,23 @@ TEST_F(Scene, ShortGardenImageIsReportedAndOnlyItsSurfacesLoseTheImage) {
     Scratch good, shortImage;
     good.addTextures();
     shortImage.addTextures();
-    shortImage.write("img2.tga", tgaFile(2, 256, 256, 24, 600));
+    shortImage.write(kGardenImage, tgaFile(2, 256, 256, 24, 600));
     Views textured = look(good, "textured");
-    Views shortened = look(shortImage, "short-img2");
+    Views shortened = look(shortImage, "short-garden-image");
 
     EXPECT_EQ(textured.out, bannerText(kSceneBanner));
     EXPECT_EQ(shortened.out, bannerText(kSceneBanner) + "Error leyendo imagen\n");
     EXPECT_EQ(shortened.dojo.differingPixels(textured.dojo), 0)
-        << "the view into the dojo shows no surface of img2.tga";
+        << "the view into the dojo shows no surface of " << kGardenImage;
     EXPECT_GT(shortened.garden.differingPixels(textured.garden), 5000)
         << "the garden ground kept an image";
-    // The garden lies beyond the open side, above the lower third: the dojo floor and the
-    // figure's legs below it are drawn as before.
-    EXPECT_EQ(below(shortened.garden, 300).differingPixels(below(textured.garden, 300)), 0);
+    // The garden lies beyond the open side, above the lowest 2/7 of the window (kWindow's height,
+    // src/shell/programs.h): the dojo floor and the figure's legs below it are drawn as before.
+    const int floor = kWindow.height * 5 / 7;
+    EXPECT_EQ(below(shortened.garden, floor).differingPixels(below(textured.garden, floor)), 0)
+        << "pixels below row " << floor << " of " << kWindow.height << " differ: the dojo floor "
+        << "or the figure's legs lost their image with the garden's (see the pictures kept in "
+           "build/tests/e2e/)";
 }
 
 TEST_F(Scene, LightCameraAndWalkKeysAndTheirOppositesGiveThePictureBack) {

@@ -69,31 +69,47 @@ bool limb(Part p) {
            p == Part::Shin;
 }
 
-// The first piece of a part takes MatC of the style's colour unless the rule is None; an arm's or
-// a leg's part, one on each side, takes it on each side under Each and on the der or +x side
-// alone under First. Every other piece keeps the colour in force.
+// The first piece of a part takes MatC of the style's colour under Each or First; an arm's or a
+// leg's part, one on each side, takes it on each side under Each and on the der or +x side alone
+// under First. A piece that sets no colour is drawn in the one in force, which must be its own
+// part's, or the part its style names (Kept): a colour that stays from another piece is a
+// decision of the style record, never a fallback. A part under None is not drawn.
 TEST_P(EachProgram, EveryPieceIsPaintedAsItsStyleSays) {
     const FigureStyle& st = *GetParam()->style;
     for (const Pose& pose : kPoses) {
         const FigureShapes f = shapesOf(st, pose);
+        const Shape* inForce = nullptr;
         for (int i = 0; i < f.count; ++i) {
             const Shape& s = f.at[i];
-            SCOPED_TRACE(std::string(partName(s.part)) + " on side " + std::to_string(s.side));
+            SCOPED_TRACE(std::string(GetParam()->name) + "'s " + partName(s.part) + " on side " +
+                         std::to_string(s.side) + " (its style, src/figure/styles.cpp)");
             bool firstOnItsSide = true, first = true;
             for (int j = 0; j < i; ++j) {
                 first &= f.at[j].part != s.part;
                 firstOnItsSide &= !(f.at[j].part == s.part && f.at[j].side == s.side);
             }
             const Paint* rule = paintOf(st, s.part);
+            ASSERT_TRUE(!rule || rule->mode != Paint::None) << "drawn, but its paint is none()";
+            const bool own = rule && (rule->mode == Paint::Each || rule->mode == Paint::First);
             const bool painted =
-                rule && rule->mode != Paint::None &&
-                (limb(s.part) ? firstOnItsSide && (rule->mode == Paint::Each || s.side > 0)
-                              : first);
+                own && (limb(s.part) ? firstOnItsSide && (rule->mode == Paint::Each || s.side > 0)
+                                     : first);
             ASSERT_EQ(s.paint, painted);
-            if (!painted) continue;
-            EXPECT_EQ(s.colour.r, rule->c.r);
-            EXPECT_EQ(s.colour.g, rule->c.g);
-            EXPECT_EQ(s.colour.b, rule->c.b);
+            if (painted) {
+                EXPECT_EQ(s.colour.r, rule->c.r);
+                EXPECT_EQ(s.colour.g, rule->c.g);
+                EXPECT_EQ(s.colour.b, rule->c.b);
+                inForce = &s;
+                continue;
+            }
+            ASSERT_NE(inForce, nullptr) << "the figure's first piece sets no colour";
+            if (rule && rule->mode == Paint::Kept) {
+                EXPECT_STREQ(partName(inForce->part), partName(rule->from))
+                    << "the colour in force is not the one its style names";
+            } else if (rule) {
+                EXPECT_STREQ(partName(inForce->part), partName(s.part))
+                    << "the colour in force is another part's: name it with as()";
+            }
         }
     }
 }

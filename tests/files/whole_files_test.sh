@@ -52,8 +52,8 @@ expect 1 "$nospace" "$full/old.glb" "$bin/kendo_gltf" kendo_poser -o "$full/old.
 expect 1 "$absent" "$tmp/no/a.glb" "$bin/kendo_gltf" kendo_scene -o "$tmp/no/a.glb"
 expect 1 "$nospace" "$full/img1.tga" "$bin/kendo_textures" "$full"
 expect 1 "$absent" "$tmp/no/img1.tga" "$bin/kendo_textures" "$tmp/no"
-expect 1 "$nospace" "$full/256x256/apps/x.png" "$bin/kendo_icon" "$tmp/noise.png" 0 0 300 "$full" x 256
-expect 1 "Not a directory" "$tmp/file/16x16/apps/x.png" "$bin/kendo_icon" "$tmp/noise.png" 0 0 300 "$tmp/file" x 16
+expect 1 "$nospace" "$full/256x256/apps/x.png" "$bin/kendo_icon" "$tmp/noise.png" 0 0 1 "$full" x 256
+expect 1 "Not a directory" "$tmp/file/16x16/apps/x.png" "$bin/kendo_icon" "$tmp/noise.png" 0 0 1 "$tmp/file" x 16
 expect 1 "$nospace" "$full/gait.png" "$root/tools/gait_chart.sh" kendo_scene walk "$full/gait.png"
 expect 1 "$nospace" "$full/gait-walk.png" "$root/tools/make_docs.sh" --out "$full" gait-walk.png
 expect 1 "Not a directory" "$tmp/file/docs" "$root/tools/make_docs.sh" --out "$tmp/file/docs" gait-walk.png

@@ -1,21 +1,28 @@
 // Records every GL call of every frame each program draws for a set of key scripts, in process
 // over the recording layer: the program's own main (start-up), the first paint, then one frame
 // per key. Each script runs in a child process of its own, so it starts from the program's
-// initial state. A frame is kept as its number of calls and a 64-bit digest of the calls and
-// their exact arguments, so two builds that draw alike give the same file.
-//   frames_<program> --check FILE   compares with FILE; status 1, the first frame that differs in
-//                                   words, and the commands that show its calls and renew FILE
+// initial state. A frame is kept as its number of calls, a 64-bit digest of the calls and their
+// exact arguments but its colours, and the colours it sets (its materials, its lamps' colours):
+// each distinct run of colours is written once, a call a line in words, so that a change of
+// colour rewrites the lines of that colour and no frame's. Two builds that draw alike give the
+// same file.
+//   frames_<program> --check FILE   compares with FILE; status 1, the colours and the first frame
+//                                   that differ in words, and the commands that show a frame's
+//                                   calls and renew FILE
 //   frames_<program> --write FILE   writes the digests
 //   frames_<program> --dump SCRIPT FRAME OUT.txt   writes one frame's calls in words
 #include "glrec.h"
 #include "program.h"
 
+#include <GL/gl.h>
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -91,13 +98,32 @@ struct Fnv {
     }
 };
 
+// A call whose numbers are a colour: a material, a lamp's ambient, diffuse or specular colour,
+// the light model's ambient colour, a vertex colour, the clear colour.
+bool colour(const glrec::Call& c) {
+    using glrec::Op;
+    switch (c.op) {
+    case Op::Material:
+    case Op::Color:
+    case Op::ClearColor:
+        return true;
+    case Op::Light:
+        return c.e[1] == GL_AMBIENT || c.e[1] == GL_DIFFUSE || c.e[1] == GL_SPECULAR;
+    case Op::LightModel:
+        return c.e[0] == GL_LIGHT_MODEL_AMBIENT;
+    default:
+        return false;
+    }
+}
+
+// The calls and their exact arguments; a colour call's numbers are left to its words.
 std::uint64_t digest(const std::vector<glrec::Call>& calls) {
     Fnv f;
     for (const glrec::Call& c : calls) {
         const int op = static_cast<int>(c.op);
         f.add(&op, sizeof op);
         f.add(c.e, sizeof c.e);
-        f.add(c.f, sizeof c.f);
+        if (!colour(c)) f.add(c.f, sizeof c.f);
         const std::size_t n = c.bytes.size();
         f.add(&n, sizeof n);
         f.add(c.bytes.data(), n);
@@ -144,9 +170,12 @@ void play(const Script& s, int out, long dumpFrame, const std::string& dumpPath)
             _exit(0);
         }
         char line[160];
-        std::snprintf(line, sizeof line, "%s %ld %s %zu %016" PRIx64 "\n", s.name, frame, what,
+        std::snprintf(line, sizeof line, "%s %ld %s %zu %016" PRIx64, s.name, frame, what,
                       calls.size(), digest(calls));
-        say(out, line);
+        std::string colours; // the frame's colour calls after a tab each: never in their words
+        for (const glrec::Call& c : calls)
+            if (colour(c)) colours += "\t" + glrec::describe(c);
+        say(out, line + colours + "\n");
         ++frame;
         glrec::reset();
     };
@@ -196,14 +225,6 @@ std::string run(const Script& s, long dumpFrame = -1, const std::string& dumpPat
     return got + end;
 }
 
-std::string all() {
-    std::string out = std::string("# ") + KENDO_PROGRAM +
-                      ": script, frame, what drew it, calls, digest of the calls\n";
-    for (const Script& s : kScripts)
-        if (std::strcmp(s.program, KENDO_PROGRAM) == 0) out += run(s);
-    return out;
-}
-
 std::vector<std::string> lines(const std::string& s) {
     std::vector<std::string> v;
     std::istringstream in(s);
@@ -213,14 +234,53 @@ std::vector<std::string> lines(const std::string& s) {
     return v;
 }
 
+// Every script's frames: first each distinct run of colours, numbered as the frames first set
+// them, a call a line; then the frames, each naming its run ("colours 0": it sets none).
+std::string all() {
+    std::map<std::vector<std::string>, std::size_t> runs;
+    std::vector<const std::vector<std::string>*> order;
+    std::string frames, colours;
+    for (const Script& s : kScripts) {
+        if (std::strcmp(s.program, KENDO_PROGRAM) != 0) continue;
+        for (const std::string& got : lines(run(s))) {
+            std::vector<std::string> set;
+            std::istringstream in(got);
+            std::string frame, call;
+            std::getline(in, frame, '\t');
+            while (std::getline(in, call, '\t'))
+                set.push_back(call);
+            std::size_t n = 0;
+            if (!set.empty()) {
+                const auto at = runs.emplace(set, runs.size() + 1);
+                if (at.second) order.push_back(&at.first->first);
+                n = at.first->second;
+            }
+            frames += frame +
+                      (frame.find(" end ") == std::string::npos ? " colours " + std::to_string(n)
+                                                                : std::string()) +
+                      "\n";
+        }
+    }
+    for (std::size_t n = 0; n < order.size(); ++n)
+        for (std::size_t i = 0; i < order[n]->size(); ++i)
+            colours += "colours " + std::to_string(n + 1) + " " + std::to_string(i + 1) + " " +
+                       (*order[n])[i] + "\n";
+    return std::string("# ") + KENDO_PROGRAM +
+           ": the colours the frames set, each run once (colours, run, call, the call in words);"
+           "\n# then script, frame, what drew it, calls, digest of the calls but their colours, "
+           "its colours\n" +
+           colours + frames;
+}
+
 // A frame line in words: "script run-strike, frame 42 (drawn after key 41, "j"), 5073 calls,
-// digest ...".
+// digest ..., colours 1".
 std::string words(const std::string& line) {
     std::istringstream in(line);
-    std::string script, frame, what, calls, sum;
+    std::string script, frame, what, calls, sum, colours;
+    std::size_t run = 0;
     if (!(in >> script >> frame >> what)) return "nothing (the file ends here)";
     if (frame == "end") return "script " + script + ", its end: " + line.substr(script.size() + 5);
-    in >> calls >> sum;
+    in >> calls >> sum >> colours >> run;
     std::string drawn = what;
     if (what.rfind("key-", 0) == 0) {
         const int key = std::atoi(what.c_str() + 4);
@@ -231,7 +291,43 @@ std::string words(const std::string& line) {
                 "\"";
     }
     return "script " + script + ", frame " + frame + " (" + drawn + "), " + calls +
-           " calls, digest " + sum;
+           " calls, digest " + sum + (run ? ", colours " + std::to_string(run) : ", no colours");
+}
+
+// A file's lines apart: its colours by their run and call ("1 40"), its frames in order.
+struct Kept {
+    std::map<std::string, std::string> colours;
+    std::vector<std::string> frames;
+};
+
+Kept split(const std::vector<std::string>& all) {
+    Kept k;
+    for (const std::string& l : all) {
+        if (l.empty() || l[0] == '#') continue;
+        if (l.rfind("colours ", 0) != 0) {
+            k.frames.push_back(l);
+            continue;
+        }
+        const std::size_t call = l.find(' ', 8), text = l.find(' ', call + 1);
+        k.colours[l.substr(8, text - 8)] = text == std::string::npos ? "" : l.substr(text + 1);
+    }
+    return k;
+}
+
+// How many frames set a run of colours, and the first of them.
+std::string setBy(const std::vector<std::string>& frames, const std::string& run) {
+    std::size_t n = 0;
+    std::string first;
+    const std::string tail = " colours " + run;
+    for (const std::string& f : frames)
+        if (f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0 &&
+            n++ == 0) {
+            std::istringstream in(f);
+            std::string script, frame;
+            in >> script >> frame;
+            first = "script " + script + ", frame " + frame;
+        }
+    return std::to_string(n) + " frames set it, the first " + first;
 }
 
 int check(const std::string& path, const std::string& self) {
@@ -242,25 +338,52 @@ int check(const std::string& path, const std::string& self) {
     }
     std::stringstream want;
     want << in.rdbuf();
-    const std::vector<std::string> a = lines(want.str()), b = lines(all());
+    const Kept a = split(lines(want.str())), b = split(lines(all()));
+    std::vector<std::string> colours; // the colours that differ: "run call"
+    for (const auto& [at, text] : b.colours) {
+        const auto kept = a.colours.find(at);
+        if (kept == a.colours.end() || kept->second != text) colours.push_back(at);
+    }
+    for (const auto& [at, text] : a.colours)
+        if (!b.colours.count(at)) colours.push_back(at);
     std::size_t differ = 0, first = 0;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const std::string x = i < a.size() ? a[i] : "", y = i < b.size() ? b[i] : "";
+    for (std::size_t i = 0; i < std::max(a.frames.size(), b.frames.size()); ++i) {
+        const std::string x = i < a.frames.size() ? a.frames[i] : "";
+        const std::string y = i < b.frames.size() ? b.frames[i] : "";
         if (x == y) continue;
         if (differ++ == 0) first = i;
     }
-    std::cout << KENDO_PROGRAM << ": " << b.size() << " lines, " << differ << " differ\n";
-    if (differ == 0) return 0;
-    const std::string x = first < a.size() ? a[first] : "", y = first < b.size() ? b[first] : "";
-    std::cout << "The first frame that differs:\n  kept:  " << words(x) << "\n  drawn: " << words(y)
-              << "\n";
-    std::istringstream at(y.empty() ? x : y);
-    std::string script, frame;
-    at >> script >> frame;
-    if (frame != "end")
-        std::cout << "Its calls, a line each in words (write them before and after the change and "
-                     "compare them):\n  "
-                  << self << " --dump " << script << " " << frame << " calls.txt\n";
+    std::cout << KENDO_PROGRAM << ": " << b.colours.size() << " colour calls and "
+              << b.frames.size() << " frames; differ: " << colours.size() << " colour calls and "
+              << differ << " frames\n";
+    if (colours.empty() && differ == 0) return 0;
+    auto text = [](const Kept& k, const std::string& at) {
+        const auto c = k.colours.find(at);
+        return c == k.colours.end() ? std::string("nothing") : c->second;
+    };
+    for (std::size_t i = 0; i < colours.size() && i < 5; ++i) {
+        const std::string& at = colours[i];
+        const std::string run = at.substr(0, at.find(' '));
+        std::cout << "Colours " << run << ", call " << at.substr(at.find(' ') + 1) << " ("
+                  << setBy(b.frames, run) << "):\n  kept:  " << text(a, at)
+                  << "\n  drawn: " << text(b, at) << "\n";
+    }
+    if (colours.size() > 5)
+        std::cout << "and " << colours.size() - 5 << " colour call"
+                  << (colours.size() > 6 ? "s" : "") << " more\n";
+    if (differ > 0) {
+        const std::string x = first < a.frames.size() ? a.frames[first] : "";
+        const std::string y = first < b.frames.size() ? b.frames[first] : "";
+        std::cout << "The first frame that differs:\n  kept:  " << words(x)
+                  << "\n  drawn: " << words(y) << "\n";
+        std::istringstream at(y.empty() ? x : y);
+        std::string script, frame;
+        at >> script >> frame;
+        if (frame != "end")
+            std::cout << "Its calls, a line each in words (write them before and after the change "
+                         "and compare them):\n  "
+                      << self << " --dump " << script << " " << frame << " calls.txt\n";
+    }
     std::cout << "If the change is meant to alter what is drawn, renew the digests with:\n  "
               << self << " --write " << path << "\n";
     return 1;

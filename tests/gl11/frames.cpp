@@ -1,7 +1,7 @@
 // gl11_frames PROGRAM "KEYS" OUT: every frame of the program after the keys (its first paint,
 // then one per key) as Mesa draws the program's recorded calls in a private Xvfb: raw RGB,
-// 540 by 420, top row first, one frame after another. The web tests compare each frame of a
-// page with these; a frame of the real window after the same keys is the same picture.
+// the window's size (kWindow), top row first, one frame after another. The web tests compare each
+// frame of a page with these; a frame of the real window after the same keys is the same picture.
 #include "entry.h"
 #include "programs.h"
 #include "replay.h"
@@ -68,13 +68,13 @@ int run(const std::string& program, const std::string& keys, const std::string& 
 int main(int argc, char** argv) {
     const char* const usage =
         "usage: %s PROGRAM \"KEYS\" OUT\n  Writes every frame of PROGRAM after "
-        "the keys as Mesa draws its recorded calls: raw RGB, 540 by 420.\n";
+        "the keys as Mesa draws its recorded calls: raw RGB, %d by %d.\n";
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::printf(usage, argv[0]);
+        std::printf(usage, argv[0], kWidth, kHeight);
         return 0;
     }
     if (argc != 4) {
-        std::fprintf(stderr, usage, argv[0]);
+        std::fprintf(stderr, usage, argv[0], kWidth, kHeight);
         return 2;
     }
     try {

@@ -169,7 +169,7 @@ TEST(GaitTool, PrintsThePosesTheMotionPressesThrough) {
 TEST(GaitTool, OneCycleByDefaultAsLongAsTheStepMakesIt) {
     for (const Generator& g : generators()) {
         const std::string what =
-            g.program + " " + g.generator + " (its motion's record, src/motion/gait_tables.cpp)";
+            g.program + " " + g.generator + " (its motion's record, src/motion/motions.h)";
         const size_t cycle = static_cast<size_t>(cycleOf(g.motion));
         const Csv one = gaitCsv({g.program, g.generator});
         ASSERT_EQ(one.rows.size(), cycle) << what;
@@ -221,9 +221,10 @@ TEST(GaitTool, RefusesBadArgumentsWithStatusTwo) {
         std::string message;
     };
     const Case cases[] = {
-        {{"kendo_poser", "run"}, "kendo_poser has no run, only walk"},
-        {{"kendo_poser", "strike"}, "kendo_poser has no strike, only walk"},
-        {{"kendo_scene", "jump"}, "unknown motion jump; kendo_scene has walk, run and strike"},
+        // kendo_gait then names the motions the program has, as its records list them.
+        {{"kendo_poser", "run"}, "kendo_poser has no run, only "},
+        {{"kendo_poser", "strike"}, "kendo_poser has no strike, only "},
+        {{"kendo_scene", "jump"}, "unknown motion jump; kendo_scene has "},
         {{"kendo_garden", "walk"}, "unknown program kendo_garden"},
         {{"kendo_scene", "walk", "--speed", "2"}, "unknown option --speed"},
         {{"kendo_scene", "walk", "extra"}, "unexpected argument extra"},

@@ -1,6 +1,7 @@
 // An install into a temporary prefix, moved elsewhere afterwards: each launcher, started from a
 // folder without textures and given the display as an argument, opens the program's window, and
 // "q" ends it with status 0; with no display it says so and ends with status 1.
+#include "images.h"
 #include "programs.h"
 #include "xdrive.h"
 
@@ -48,7 +49,7 @@ TEST(Install, LaunchersStartThePrograms) {
     }
     fs::rename(first, moved);
     fs::create_directories(work);
-    for (const char* texture : {"img1.tga", "img2.tga", "img3.tga", "img4.tga"})
+    for (const char* texture : kStageImages)
         EXPECT_TRUE(fs::is_regular_file(moved / "lib/orvante" / texture)) << texture;
     fs::create_symlink(moved / "bin/kendo_scene", work / "orvante");
 

@@ -1,5 +1,5 @@
 // The gait machinery on its own: joint curves, sword lift and the relations between generators.
-#include "press.h"
+#include "motions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 
 namespace {
 
-const GaitConst* const kAll[] = {&kWalk, &kRun, &kStrike, &kPlainRun, &kPlainStrike, &kPoserWalk};
+const GaitConst* const kAll[] = {&kWalkGait,     &kRunGait,         &kStrikeGait,
+                                 &kPlainRunGait, &kPlainStrikeGait, &kPoserWalkGait};
 
 // Phases every generator can reach: a fine sweep past one cycle, as floats.
 std::vector<float> sweep() {
@@ -28,8 +29,8 @@ TEST(GaitCurves, WalkSegmentBoundaries) {
         {41, -0.55, 20.9}, {80, -22, -22}, {81, -22.55, -23.1},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(bend(kWalk, c.x), c.bend, 1e-5) << "bend(" << c.x << ")";
-        EXPECT_NEAR(swing(kWalk, c.x), c.swing, 1e-5) << "swing(" << c.x << ")";
+        EXPECT_NEAR(bend(kWalkGait, c.x), c.bend, 1e-5) << "bend(" << c.x << ")";
+        EXPECT_NEAR(swing(kWalkGait, c.x), c.swing, 1e-5) << "swing(" << c.x << ")";
     }
 }
 

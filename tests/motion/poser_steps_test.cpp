@@ -1,4 +1,5 @@
 // kendo_poser's integer-phase walk, driven through the scene state it writes.
+#include "motions.h"
 #include "poser.h"
 #include "program.h"
 #include "steps.h"

@@ -2,7 +2,7 @@
 // wrap, the pose, the bounds rule after the frame, and the whole-number phase. What the
 // programs' keys do with it is the key tests' and the recorded frames'.
 #include "bounds.h"
-#include "press.h"
+#include "motions.h"
 #include "tables.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // kendo_scene's walk, as a motion that walks backwards would be made from it.
 Motion backward() {
-    Motion m = kSceneWalkMotion;
+    Motion m = kSceneWalk;
     m.name = "back";
     m.direction = Direction::Backward;
     return m;
@@ -43,7 +43,7 @@ void expectPose(const FigureState& s, const GaitConst& g) {
 // moves him along (or against) his heading; the press that carries the phase out of 0 to 80
 // starts the cycle again at the other end, and the press after it repeats the cycle's first.
 TEST(Press, EitherDirectionStepsPosesAndWrapsAtTheOtherEnd) {
-    for (const Motion& m : {kSceneWalkMotion, backward()}) {
+    for (const Motion& m : {kSceneWalk, backward()}) {
         SCOPED_TRACE(m.name);
         const int dir = static_cast<int>(m.direction);
         const int cycle = wrapCall(m.step, cycleStart(m), dir);
@@ -89,7 +89,7 @@ TEST(Press, TheEndsOfTheCycleAreKeptAndOnlyLeavingThemWraps) {
 // back to where the figure stood (the pose and phase keep their step), and one without bounds
 // is kept wherever it went.
 TEST(Press, SettleTakesBackOnlyAPressThatLeftTheBounds) {
-    const Motion& walk = kSceneWalkMotion;
+    const Motion& walk = kSceneWalk;
     FigureState edge = at(40);
     edge.z = static_cast<float>(6.3 - walk.distance / 2);
     const FigureState shown = press(edge, walk);
@@ -98,14 +98,14 @@ TEST(Press, SettleTakesBackOnlyAPressThatLeftTheBounds) {
     EXPECT_EQ(kept.z, edge.z);
     EXPECT_EQ(kept.phase, shown.phase);
     EXPECT_EQ(kept.pose.piernas[0], shown.pose.piernas[0]);
-    EXPECT_EQ(settle(shown, edge, kPlainWalkMotion).z, shown.z);
+    EXPECT_EQ(settle(shown, edge, kPlainWalk).z, shown.z);
     const FigureState inside = press(at(40), walk);
     EXPECT_EQ(settle(inside, at(40), walk).z, inside.z);
 }
 
 // kendo_poser's phase is a whole number stepped by whole units, and its walk writes no arms.
 TEST(Press, AWholePhaseStepsByWholeUnitsAndAWalkWithoutArmsLeavesThem) {
-    Motion m = kPoserWalkMotion;
+    Motion m = kPoserWalk;
     m.step = 1.7;
     FigureState s = at(3);
     for (float& v : s.pose.der)

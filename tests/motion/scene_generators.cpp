@@ -8,13 +8,13 @@ std::vector<Generator> buildGenerators() {
     const double u = kUnlisted;
     const ProgramMotions& g = *kScene.motions;
     return {
-        {"espad", espad, g.walk, &kWalkRows, &kWalk, {u, 1.05, 0, -0.67}, {u, 1.25, 0, 0.6}},
-        {"espad2", espad2, g.run, &kRunRows, &kRun, {u, u, 0, 0}, {u, u, 0, 0}},
+        {"espad", espad, g.walk, &kWalkRows, &kWalkGait, {u, 1.05, 0, -0.67}, {u, 1.25, 0, 0.6}},
+        {"espad2", espad2, g.run, &kRunRows, &kRunGait, {u, u, 0, 0}, {u, u, 0, 0}},
         {"shomen_uchi",
          shomen_uchi,
          g.strike,
          &kStrikeRows,
-         &kStrike,
+         &kStrikeGait,
          {u, u, 0, -0.67},
          {u, u, 0, 0.6}},
     };

@@ -98,12 +98,14 @@ contents)
     done
     [ -f "$root/usr/share/man/man6/$program.6.gz" ] || fail "no manual page for $program"
   done
-  for n in 1 2 3 4; do
-    texture=$root/usr/lib/$name/img$n.tga
-    [ -L "$texture" ] || fail "img$n.tga beside the programs is not a link"
+  # The stage images as the programs name them (kendo_textures --names, src/stage/CMakeLists.txt).
+  images=$("$build/bin/kendo_textures" --names) || fail "kendo_textures --names failed"
+  for image in $images; do
+    texture=$root/usr/lib/$name/$image
+    [ -L "$texture" ] || fail "$image beside the programs is not a link"
     target=$(readlink -f "$texture")
-    [ "$target" = "$root/usr/share/$name/img$n.tga" ] && [ -f "$target" ] ||
-      fail "img$n.tga links to $target"
+    [ "$target" = "$root/usr/share/$name/$image" ] && [ -f "$target" ] ||
+      fail "$image links to $target"
   done
   doc=$root/usr/share/doc/$name
   grep -q "^Copyright: " "$doc/copyright" || fail "no copyright notice"

@@ -4,7 +4,7 @@
 # and the notes under each key list as kendo_about prints them from the programs' records, on the
 # front page; the key script under each picture, wherever it is shown, as tools/make_docs.sh makes
 # it (the strike's from the gait constants); the window's size and title; the rate of a held key
-# on every page and in web/pages.json as kendo_gltf gives it. Usage:
+# on every page and in web/pages.json as kendo_gltf gives it; the stage images' names. Usage:
 # records_test.sh SOURCE BUILD KENDO_KEYS KENDO_ABOUT KENDO_GLTF
 set -u
 src=$1 build=$2 keys=$3 about=$4 gltf=$5
@@ -57,17 +57,40 @@ awk -v want="open one $window" '/^$/ { if (index(p, want)) found = 1; p = ""; ne
 # Each picture made by keys shows its key script, in backquotes, on the page that shows it.
 pictures=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list) ||
   { echo "tools/make_docs.sh --list failed"; exit 1; }
+files=$(KENDO_BUILD=$build "$src/tools/make_docs.sh" --list --files) ||
+  { echo "tools/make_docs.sh --list --files failed"; exit 1; }
 while IFS='|' read -r name program script; do
   [ -n "$script" ] || continue
-  shown=$(grep -lE "\]\((docs/)?$name\)" "${manual[@]}")
-  [ -n "$shown" ] || { echo "FAILED: no page shows docs/$name"; status=1; continue; }
+  file=$(grep "/$name\$" <<<"$files")
+  shown=$(grep -lE "\]\(([^)]*/)?$name\)" "${manual[@]}")
+  [ -n "$shown" ] || { echo "FAILED: no page shows $file"; status=1; continue; }
   grep -qF "\`$script\`" $shown || {
-    echo "FAILED: ${shown#"$src"/} does not show the key script of docs/$name ($program) as"
+    echo "FAILED: ${shown#"$src"/} does not show the key script of $file ($program) as"
     echo "  tools/make_docs.sh makes it: \`$script\`; put it under the picture, and if the picture"
     echo "  is stale, make it again: tools/make_docs.sh $name"
     status=1
   }
 done <<<"$pictures"
+
+# The stage images: each one named on the install page, and every image a page names one of them,
+# so that a renamed image is not left under its old name (kendo_textures --names, the list in
+# src/stage/CMakeLists.txt).
+images=$("$build/bin/kendo_textures" --names) || { echo "kendo_textures --names failed"; exit 1; }
+for image in $images; do
+  grep -qF "\`$image\`" "$src/docs/install.md" || {
+    echo "FAILED: docs/install.md does not name the stage image $image (kendo_textures --names)"
+    status=1
+  }
+done
+for file in "${manual[@]}"; do
+  for named in $(grep -o '[A-Za-z0-9_-]*\.tga' "$file" | sort -u); do
+    grep -qx "$named" <<<"$images" || {
+      echo "FAILED: ${file#"$src"/} names $named, which is no stage image now; they are" \
+        $images "(kendo_textures --names, src/stage/CMakeLists.txt)"
+      status=1
+    }
+  done
+done
 
 # A held key's rate, wherever prose names it, is the one the glTF animations are keyed at; and
 # the web pages' longest replay, in seconds of a held key, is linkKeys at that rate.

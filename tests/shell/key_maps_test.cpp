@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,27 +31,67 @@ TEST(KeyMaps, EveryKeyHasOneRowAndEveryRowSaysWhatItDoes) {
     }
 }
 
+// Every row's key finds its row, and every other character finds nothing: the upper case of a
+// listed letter, Enter, NUL (keys are case-sensitive, and only the map's rows act).
 TEST(KeyMaps, LooksUpListedKeysOnlyAndCaseMatters) {
-    struct Case {
-        const KeyMap* map;
-        unsigned char key;
-        bool listed;
-    };
-    const Case cases[] = {
-        {&kSceneKeys, 'l', true},   {&kSceneKeys, 'w', false}, {&kSceneKeys, 'N', false},
-        {&kSceneKeys, ' ', true},   {&kPlainKeys, 'w', true},  {&kPlainKeys, 'l', false},
-        {&kPlainKeys, 'y', false},  {&kPoserKeys, 'y', true},  {&kPoserKeys, 'b', false},
-        {&kPoserKeys, '\r', false}, {&kPoserKeys, 0, false},
-    };
-    for (const Case& c : cases) {
-        const KeyRow* k = findKey(*c.map, c.key);
-        EXPECT_EQ(k != nullptr, c.listed) << int(c.key);
-        if (k) {
-            EXPECT_EQ(k->key, c.key);
+    for (const Program* p : kPrograms) {
+        const KeyMap& m = *p->keys;
+        std::set<unsigned> listed;
+        for (std::size_t i = 0; i < m.count; ++i) {
+            EXPECT_EQ(findKey(m, m.rows[i].key), &m.rows[i]) << p->name << " " << i;
+            listed.insert(m.rows[i].key);
+        }
+        for (unsigned c = 0; c < 256; ++c) {
+            if (listed.count(c)) continue;
+            EXPECT_EQ(findKey(m, static_cast<unsigned char>(c)), nullptr)
+                << p->name << ": a row for character " << c
+                << " that its key map (src/shell/key_maps.cpp) has not";
         }
     }
     EXPECT_EQ(keyName(' '), "space");
     EXPECT_EQ(keyName('n'), "n");
+}
+
+// A row that steps the figure names its motion, and every motion makes a cycle: its step is a
+// positive number of phase units (a whole one where the phase is a whole number), its distance
+// not negative; a motion no row names is a record no key presses.
+TEST(KeyMaps, MotionKeysPressAMotionThatMakesACycle) {
+    for (const Program* p : kPrograms)
+        for (std::size_t i = 0; i < p->keys->count; ++i) {
+            const KeyRow& k = p->keys->rows[i];
+            SCOPED_TRACE(std::string(p->name) + " " + keyName(k.key) +
+                         " (src/shell/key_maps.cpp, its motion in src/motion/motions.h)");
+            const bool steps = k.action == Action::Step || k.action == Action::Move;
+            ASSERT_EQ(k.motion != nullptr, steps);
+            if (!steps) continue;
+            EXPECT_GE(k.motion->step, k.motion->wholePhase ? 1 : 1e-3);
+            EXPECT_GE(k.motion->distance, 0);
+            EXPECT_GT(cycleCalls(*k.motion), 1);
+        }
+}
+
+// A program's motions are the motions its keys press, each once, pressed by the key that moves
+// the figure along with it where one does: kendo_gait and the glTF animations list these.
+TEST(KeyMaps, AProgramsMotionsAreThoseItsKeysPressEachOnce) {
+    for (const Program* p : kPrograms) {
+        SCOPED_TRACE(p->name);
+        const std::vector<KeyedMotion> listed = motionsOf(*p);
+        std::set<std::string> names;
+        for (const KeyedMotion& m : listed)
+            EXPECT_TRUE(names.insert(m.motion.name).second) << "two motions " << m.motion.name;
+        for (std::size_t i = 0; i < p->keys->count; ++i) {
+            const KeyRow& k = p->keys->rows[i];
+            if (!k.motion) continue;
+            const KeyedMotion* m = findMotion(listed, k.motion->name);
+            ASSERT_NE(m, nullptr) << keyName(k.key);
+            EXPECT_EQ(m->motion.step, k.motion->step) << keyName(k.key);
+            const KeyRow& by = *findKey(*p->keys, m->key);
+            EXPECT_TRUE(by.action == Action::Move || k.action == Action::Step) << keyName(k.key);
+            EXPECT_EQ(m->motion.distance, by.action == Action::Move ? k.motion->distance : 0);
+        }
+    }
+    EXPECT_EQ(motionsOf(kPoser).at(0).key, ' ')
+        << "kendo_poser's walk: the space bar, which moves nothing";
 }
 
 } // namespace

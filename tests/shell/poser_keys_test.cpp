@@ -1,8 +1,8 @@
 // kendo_poser's posing keys, camera keys and the space-bar walk.
 #include "glrec.h"
+#include "in_process.h"
 #include "keys.h"
 #include "poser.h"
-#include "poser_start.h"
 #include "program.h"
 #include "programs.h"
 #include "tables.h"
@@ -33,7 +33,7 @@ TEST(PoserKeys, PosingKeysChangeOneSlotEach) {
         const KeyRow& k = kPoser.keys->rows[n];
         if (k.action != Action::Pose) continue;
         SCOPED_TRACE(keyName(k.key));
-        startPoser();
+        program::runMain();
         float before[12];
         for (int i = 0; i < 4; ++i)
             before[i] = piernas[i], before[4 + i] = der[i], before[8 + i] = izq[i];
@@ -53,7 +53,7 @@ TEST(PoserKeys, PosingKeysChangeOneSlotEach) {
 
 TEST(PoserKeys, RaisingOnlyAndTheArmKeepsItThroughTheWalk) {
     const KeyRow& y = row('y');
-    startPoser();
+    program::runMain();
     for (int i = 0; i < 10; ++i)
         especial('y', 0, 0);
     const double raised = kPoser.startPose->der[y.slot.index] + 10 * y.amount;
@@ -64,11 +64,11 @@ TEST(PoserKeys, RaisingOnlyAndTheArmKeepsItThroughTheWalk) {
     EXPECT_EQ(espad_int, kPoser.start->phase + 30 * kPoser.motions->walk->step);
 }
 
-// The space bar's walk sets the whole leg pose from the phase alone and leaves the arms; one
-// cycle of it brings the phase back to 0.
+// The space bar's walk sets the whole leg pose from the phase alone and leaves the arms; the
+// press that ends a cycle puts the phase where a cycle starts.
 TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterOneCycle) {
     const Motion& walk = *kPoser.motions->walk;
-    startPoser();
+    program::runMain();
     for (int i = 0; i < 3; ++i)
         especial('h', 0, 0);
     especial(' ', 0, 0);
@@ -78,13 +78,13 @@ TEST(PoserKeys, SpaceOverwritesTheLegsAndWrapsAfterOneCycle) {
         EXPECT_EQ(piernas[i], gaitPose(*walk.gait, phase).piernas[i]) << i;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(der[i], kPoser.startPose->der[i]) << i;
-    for (int i = 1; i < wrapCall(walk.step, kPoser.start->phase); ++i)
+    for (int i = 1; i < wrapCall(walk.step, kPoser.start->phase, int(walk.direction)); ++i)
         especial(' ', 0, 0);
-    EXPECT_EQ(espad_int, 0);
+    EXPECT_EQ(espad_int, cycleStart(walk)) << "kPoserWalk, src/motion/motions.h";
 }
 
 TEST(PoserKeys, CameraOrbitsWithoutLimitAndZoomIsClamped) {
-    startPoser();
+    program::runMain();
     for (int i = 0; i < 5; ++i)
         especial('z', 0, 0);
     const double afterZ = kPoser.start->r + 5 * row('z').amount;
@@ -97,6 +97,13 @@ TEST(PoserKeys, CameraOrbitsWithoutLimitAndZoomIsClamped) {
     EXPECT_FLOAT_EQ(cerca, 0.75f);
     especial('w', 0, 0);
     EXPECT_EQ(wiref, -kPoser.start->wiref);
+}
+
+// Whatever the keys left, the program started again draws its first frame as it did at first.
+TEST(PoserKeys, AStartAfterEveryKeyIsTheFirstStart) {
+    EXPECT_TRUE(program::startsAfresh(kPoserKeys))
+        << "a global the keys change is not put back by the start-up from the start record (the "
+           "start functions of src/state/start.h, called first in the entry file's runProgram)";
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 // kendo_scene's keys, the camera clamp, and the walkable region.
 #include "bounds.h"
 #include "glrec.h"
+#include "in_process.h"
 #include "keys.h"
 #include "program.h"
 #include "programs.h"
 #include "scene.h"
-#include "scene_start.h"
 #include "steps.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using glrec::Op;
 
@@ -24,68 +25,76 @@ State now() {
     return {r, cerca, SANG, SX, SZ, espad_int, luz};
 }
 
-struct KeyCase {
-    unsigned char key;
-    State change; // expected difference from the state before the key
-};
+// What a key's row says it changes, from the state at start (heading 0, so along +z): the
+// camera's and the heading's amounts, a motion's step of the phase and, for a key that moves the
+// figure along, its motion's distance; "l" flips luz from -1 to 1.
+State change(const KeyRow& k) {
+    State c{};
+    switch (k.action) {
+    case Action::Orbit:
+        c.r = float(k.amount);
+        break;
+    case Action::Zoom:
+        c.cerca = float(k.amount);
+        break;
+    case Action::Turn:
+        c.SANG = float(k.amount);
+        break;
+    case Action::Move:
+        c.SZ = float(int(k.motion->direction) * k.motion->distance);
+        [[fallthrough]];
+    case Action::Step:
+        c.phase = float(int(k.motion->direction) * k.motion->step);
+        break;
+    case Action::Light:
+        c.luz = 2;
+        break;
+    default:
+        break;
+    }
+    return c;
+}
 
 TEST(SceneKeys, EachKeyChangesWhatItControlsAndDrawsOneFrame) {
-    // A motion key moves the figure its motion's distance along +z (the heading at start) and
-    // steps the phase by the motion's step: the motions' records, src/motion/gait_tables.cpp.
-    const auto moved = [](unsigned char key) {
-        const Motion& m = *findKey(kSceneKeys, key)->motion;
-        return State{0, 0, 0, 0, float(m.distance), float(m.step), 0};
-    };
-    const float walk = float(findKey(kSceneKeys, ' ')->motion->step);
-    const KeyCase cases[] = {
-        {'x', {-0.2f, 0, 0, 0, 0, 0, 0}},
-        {'z', {0.2f, 0, 0, 0, 0, 0, 0}},
-        {'s', {0, 0.4f, 0, 0, 0, 0, 0}},
-        {'a', {0, -0.4f, 0, 0, 0, 0, 0}},
-        {'b', {0, 0, 0.15f, 0, 0, 0, 0}},
-        {'m', {0, 0, -0.15f, 0, 0, 0, 0}},
-        {' ', {0, 0, 0, 0, 0, walk, 0}},
-        {'n', moved('n')},
-        {'h', moved('h')},
-        {'j', moved('j')},
-        {'l', {0, 0, 0, 0, 0, 0, 2}},
-        {'N', {}},
-        {'X', {}},
-        {'1', {}},
-        {'\r', {}},
-        {'w', {}},
-    };
-    for (const KeyCase& k : cases) {
-        startScene();
+    std::vector<unsigned char> keys = {'N', 'X', '1', '\r', 'w'}; // keys of no row
+    for (std::size_t i = 0; i < kSceneKeys.count; ++i)
+        if (kSceneKeys.rows[i].action != Action::Quit) keys.push_back(kSceneKeys.rows[i].key);
+    for (unsigned char key : keys) {
+        const KeyRow* row = findKey(kSceneKeys, key);
+        const State want = row ? change(*row) : State{};
+        program::runMain();
         State b = now();
         glrec::reset();
-        especial(k.key, 0, 0);
+        especial(key, 0, 0);
         State a = now();
-        SCOPED_TRACE(std::string("key '") + char(k.key) + "'");
-        EXPECT_NEAR(a.r - b.r, k.change.r, 1e-6);
-        EXPECT_NEAR(a.cerca - b.cerca, k.change.cerca, 1e-6);
-        EXPECT_NEAR(a.SANG - b.SANG, k.change.SANG, 1e-6);
-        EXPECT_NEAR(a.SX - b.SX, k.change.SX, 1e-6);
-        EXPECT_NEAR(a.SZ - b.SZ, k.change.SZ, 1e-6);
-        EXPECT_NEAR(a.phase - b.phase, k.change.phase, 1e-5);
-        EXPECT_EQ(a.luz - b.luz, k.change.luz);
+        SCOPED_TRACE("key " + keyName(key) + ": what its row (src/shell/key_maps.cpp) and its " +
+                     "motion's record (src/motion/motions.h) say it changes");
+        EXPECT_NEAR(a.r - b.r, want.r, 1e-6);
+        EXPECT_NEAR(a.cerca - b.cerca, want.cerca, 1e-6);
+        EXPECT_NEAR(a.SANG - b.SANG, want.SANG, 1e-6);
+        EXPECT_NEAR(a.SX - b.SX, want.SX, 1e-6);
+        EXPECT_NEAR(a.SZ - b.SZ, want.SZ, 1e-6);
+        EXPECT_NEAR(a.phase - b.phase, want.phase, 1e-5);
+        EXPECT_EQ(a.luz - b.luz, want.luz);
         EXPECT_EQ(glrec::count(Op::Swap), 1u);
     }
 }
 
 TEST(SceneKeys, MovesAlongTheHeadingBeforeTheStep) {
-    startScene();
+    const double run = findKey(kSceneKeys, 'h')->motion->distance;
+    program::runMain();
     SANG = static_cast<float>(M_PI / 2);
     glrec::reset();
     especial('h', 0, 0);
-    EXPECT_NEAR(SX, 0.15, 1e-6);
+    const char* const from = "a run press's distance, kSceneRun (src/motion/motions.h)";
+    EXPECT_NEAR(SX, run, 1e-6) << from;
     EXPECT_NEAR(SZ, 0, 1e-6);
     // The frame of this key already shows the figure at its new place.
-    EXPECT_NEAR(glrec::only(Op::Translate).at(0).f[0], 0.15, 1e-6);
+    EXPECT_NEAR(glrec::only(Op::Translate).at(0).f[0], run, 1e-6) << from;
 }
 
 TEST(SceneKeys, CameraDistanceStaysWithinItsRange) {
-    startScene();
+    program::runMain();
     for (int i = 0; i < 10; ++i)
         especial('a', 0, 0);
     EXPECT_FLOAT_EQ(cerca, 0.75f);
@@ -110,10 +119,14 @@ TEST(SceneBounds, WalkableRegionIsTheDojoAndTheGarden) {
         EXPECT_EQ(invalido(s.x, s.z), s.outside) << s.x << ", " << s.z;
 }
 
-// Walks with "n" until the position stops changing; returns the presses taken.
-int walkUntilHeld(int limit) {
+// The edges are invalido's (src/motion/bounds.cpp); a walk press's distance is the walk's record.
+const double kWalkPress = findKey(kSceneKeys, 'n')->motion->distance;
+
+// Walks with "n" until the position stops changing, for up to twice the presses `way` takes;
+// returns the presses taken, or -1.
+int walkUntilHeld(double way) {
     float last = SZ;
-    for (int i = 1; i <= limit; ++i) {
+    for (int i = 1; i <= 2 * way / kWalkPress; ++i) {
         especial('n', 0, 0);
         if (SZ == last) return i;
         last = SZ;
@@ -122,10 +135,10 @@ int walkUntilHeld(int limit) {
 }
 
 TEST(SceneBounds, WalkingIntoTheWallStopsTheFigureButNotItsLegs) {
-    startScene();
-    ASSERT_GT(walkUntilHeld(400), 0);
+    program::runMain();
+    ASSERT_GT(walkUntilHeld(6.3), 0) << "the walk never stopped at the wall z = 6.3";
     EXPECT_LT(SZ, 6.3);
-    EXPECT_GT(SZ, 6.3 - 0.046);
+    EXPECT_GT(SZ, 6.3 - kWalkPress) << "held more than one walk press from the wall";
     // The frame of a held step shows the step beyond the edge; then the position goes back.
     const float held = SZ, phase = espad_int;
     glrec::reset();
@@ -136,13 +149,20 @@ TEST(SceneBounds, WalkingIntoTheWallStopsTheFigureButNotItsLegs) {
 }
 
 TEST(SceneBounds, TurningRoundWalksOutThroughTheOpenSideToTheGate) {
-    startScene();
+    program::runMain();
     for (int i = 0; i < 21; ++i)
         especial('b', 0, 0);
-    ASSERT_GT(walkUntilHeld(1000), 0);
+    ASSERT_GT(walkUntilHeld(23.3), 0) << "the walk never stopped at the gate z = -23.3";
     EXPECT_GT(SZ, -23.3);
-    EXPECT_LT(SZ, -23.3 + 0.046);
+    EXPECT_LT(SZ, -23.3 + kWalkPress) << "held more than one walk press from the gate";
     EXPECT_EQ(invalido(SX, SZ), 0);
+}
+
+// Whatever the keys left, the program started again draws its first frame as it did at first.
+TEST(SceneKeys, AStartAfterEveryKeyIsTheFirstStart) {
+    EXPECT_TRUE(program::startsAfresh(kSceneKeys))
+        << "a global the keys change is not put back by the start-up from the start record (the "
+           "start functions of src/state/start.h, called first in the entry file's runProgram)";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // kendo_plain under a key soak: every key code, then a seeded stream that walks the figure out of
 // its room (nothing stops it) and switches between outlines and filled surfaces along the way.
+#include "in_process.h"
 #include "placed.h"
-#include "plain_start.h"
 #include "soak.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ soak::StateCheck plainCheck(Travel& t) {
 }
 
 TEST(PlainSoak, EveryKeyCodeButQuitKeepsTheSceneSound) {
-    startPlain();
+    program::runMain();
     Travel t;
     const soak::Outcome o = soak::drive(soak::everyCodeButQuit(), plainCheck(t));
     EXPECT_EQ(o.fault, "");
@@ -48,7 +48,7 @@ TEST(PlainSoak, LongStreamWalksThroughTheWallsInBothDrawModesAndStaysSound) {
         {'z', 2, 12}, {'x', 2, 12}, {'a', 2, 20}, {'s', 2, 20}, {'w', 1, 1},  {soak::kAnyKey, 1, 3},
     };
     const auto keys = soak::keyStream(mix, 100000, 20240612);
-    startPlain();
+    program::runMain();
     Travel t;
     const soak::Outcome o = soak::drive(keys, plainCheck(t));
     EXPECT_EQ(o.fault, "");

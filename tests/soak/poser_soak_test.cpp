@@ -1,8 +1,8 @@
 // kendo_poser under a key soak: every key code, then a seeded stream of posing, walking, camera
 // and draw-mode keys. The posing keys only add, so slots drift far from any natural pose; the
 // figure must still be drawn with finite numbers and the same blocks.
+#include "in_process.h"
 #include "poser.h"
-#include "poser_start.h"
 #include "soak.h"
 
 #include <cmath>
@@ -27,7 +27,7 @@ soak::StateCheck poserCheck(Modes& m) {
 }
 
 TEST(PoserSoak, EveryKeyCodeButQuitKeepsTheSceneSound) {
-    startPoser();
+    program::runMain();
     Modes m;
     const soak::Outcome o = soak::drive(soak::everyCodeButQuit(), poserCheck(m));
     EXPECT_EQ(o.fault, "");
@@ -41,7 +41,7 @@ TEST(PoserSoak, LongStreamOfPosingWalkingAndCameraKeysStaysSound) {
         {'s', 2, 20}, {'w', 1, 1},  {soak::kAnyKey, 1, 3},
     };
     const auto keys = soak::keyStream(mix, 100000, 20240613);
-    startPoser();
+    program::runMain();
     Modes m;
     const soak::Outcome o = soak::drive(keys, poserCheck(m));
     EXPECT_EQ(o.fault, "");

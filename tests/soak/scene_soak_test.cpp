@@ -1,7 +1,8 @@
 // kendo_scene under a key soak: every key code, then a seeded stream long enough to take the
 // figure to the dojo's walls and out through its open side into the garden, many times over.
 #include "bounds.h"
-#include "scene_start.h"
+#include "in_process.h"
+#include "scene.h"
 #include "soak.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ soak::StateCheck sceneCheck(Travel& t) {
 }
 
 TEST(SceneSoak, EveryKeyCodeButQuitKeepsTheSceneSound) {
-    startScene();
+    program::runMain();
     Travel t;
     const auto keys = soak::everyCodeButQuit();
     const soak::Outcome o = soak::drive(keys, sceneCheck(t));
@@ -60,7 +61,7 @@ TEST(SceneSoak, LongStreamWalksToTheWallsAndIntoTheGardenAndStaysSound) {
         {'z', 2, 12}, {'x', 2, 12}, {'a', 2, 20}, {'s', 2, 20}, {'l', 1, 1},  {soak::kAnyKey, 1, 3},
     };
     const auto keys = soak::keyStream(mix, 100000, 20240611);
-    startScene();
+    program::runMain();
     Travel t;
     const soak::Outcome o = soak::drive(keys, sceneCheck(t));
     EXPECT_EQ(o.fault, "");

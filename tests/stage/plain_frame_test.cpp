@@ -1,8 +1,8 @@
 // kendo_plain's frame: camera without bob, no lights of its own, the five-faced room.
 #include "frame.h"
 #include "glrec.h"
+#include "in_process.h"
 #include "placed.h"
-#include "plain_start.h"
 #include "program.h"
 
 #include <GL/gl.h>
@@ -15,7 +15,7 @@ using glrec::Op;
 namespace {
 
 void start() {
-    startPlain();
+    program::runMain();
     glrec::reset();
 }
 

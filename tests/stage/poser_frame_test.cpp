@@ -1,7 +1,8 @@
 // kendo_poser's frame: the camera circling the origin low, four walls and no floor.
 #include "frame.h"
 #include "glrec.h"
-#include "poser_start.h"
+#include "in_process.h"
+#include "poser.h"
 #include "program.h"
 
 #include <GL/gl.h>
@@ -15,7 +16,7 @@ namespace {
 TEST(PoserFrame, CameraCirclesTheOriginAtHeightPointThree) {
     const float angles[] = {0.5f, 0.0f, 1.5f, -2.0f};
     for (float a : angles) {
-        startPoser();
+        program::runMain();
         r = a;
         glrec::reset();
         display();
@@ -31,7 +32,7 @@ TEST(PoserFrame, CameraCirclesTheOriginAtHeightPointThree) {
 }
 
 TEST(PoserFrame, FourWallsNoFloorNoPlacementNoLights) {
-    startPoser();
+    program::runMain();
     display();
     auto c = glrec::calls();
     long first = glrec::find(Op::Begin);

@@ -1,10 +1,11 @@
 // kendo_scene's frame: projection, orbiting camera, lights, the dojo and garden, the figure.
 #include "frame.h"
 #include "glrec.h"
+#include "in_process.h"
 #include "keys.h"
 #include "program.h"
+#include "programs.h"
 #include "scene.h"
-#include "scene_start.h"
 #include "scenery.h"
 #include "steps.h"
 
@@ -32,7 +33,7 @@ void expectNear4(const Call& c, std::initializer_list<double> v, double tol = 1e
 }
 
 TEST(SceneFrame, OpensWithProjectionAndCameraBehindTheFigure) {
-    startScene();
+    program::runMain();
     auto c = frame();
     const Op head[] = {Op::Clear,        Op::MatrixMode,   Op::PushMatrix,
                        Op::LoadIdentity, Op::Perspective,  Op::MatrixMode,
@@ -50,7 +51,7 @@ TEST(SceneFrame, OpensWithProjectionAndCameraBehindTheFigure) {
 }
 
 TEST(SceneFrame, CameraTurnsWithTheHeadingAndOrbitsWithR) {
-    startScene();
+    program::runMain();
     SX = 1;
     SZ = -2;
     SANG = 1.0f;
@@ -62,7 +63,7 @@ TEST(SceneFrame, CameraTurnsWithTheHeadingAndOrbitsWithR) {
 }
 
 TEST(SceneFrame, EndsWithPopsFlushAndSwap) {
-    startScene();
+    program::runMain();
     auto c = frame();
     const Op tail[] = {Op::PopMatrix, Op::MatrixMode, Op::PopMatrix, Op::Flush, Op::Swap};
     ASSERT_GT(c.size(), 5u);
@@ -75,16 +76,17 @@ TEST(SceneFrame, EndsWithPopsFlushAndSwap) {
 // Every lamp of the lighting record, in its order, with its values (its ambient raised to the
 // record's bright one while the extra lighting is on); the extra lamp after them and on only then.
 TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
-    const Lighting& rec = kSceneLights;
+    const Lighting& rec = *kScene.lights;
+    const ExtraLighting& extra = *kScene.extra;
     for (int on : {-1, 1}) {
         SCOPED_TRACE(on == 1 ? "extra lighting on" : "extra lighting off");
-        startScene();
+        program::runMain();
         luz = on;
         frame();
         std::vector<std::pair<const Lamp*, const float*>> want;
         for (const Lamp& l : rec.lamps)
-            want.push_back({&l, on == 1 ? rec.bright : l.ambient});
-        if (on == 1) want.push_back({&rec.extra, rec.extra.ambient});
+            want.push_back({&l, on == 1 ? extra.bright : l.ambient});
+        if (on == 1) want.push_back({&extra.lamp, extra.lamp.ambient});
         const auto lights = glrec::only(Op::Light);
         ASSERT_EQ(lights.size(), 4 * want.size());
         for (std::size_t i = 0; i < want.size(); ++i) {
@@ -98,19 +100,19 @@ TEST(SceneFrame, LightsFollowTheExtraLightingSwitch) {
                 expectNear4(c, {values[k][0], values[k][1], values[k][2], values[k][3]});
             }
         }
-        const unsigned extra = GL_LIGHT0 + unsigned(rec.extra.index);
+        const unsigned lamp = GL_LIGHT0 + unsigned(extra.lamp.index);
         bool extraOn = false, extraOff = false;
         for (const Call& e : glrec::only(Op::Enable))
-            extraOn |= e.e[0] == extra;
+            extraOn |= e.e[0] == lamp;
         for (const Call& d : glrec::only(Op::Disable))
-            extraOff |= d.e[0] == extra;
+            extraOff |= d.e[0] == lamp;
         EXPECT_EQ(extraOn, on == 1);
         EXPECT_EQ(extraOff, on != 1);
     }
 }
 
 TEST(SceneFrame, ExtraLightingPressedTwiceGivesBackTheSameFrame) {
-    startScene();
+    program::runMain();
     auto before = frame();
     especial('l', 0, 0);
     EXPECT_EQ(luz, 1);
@@ -122,7 +124,7 @@ TEST(SceneFrame, ExtraLightingPressedTwiceGivesBackTheSameFrame) {
 
 // Texture names bound in one frame: the stage's slots in row order, then name 0 for the figure.
 TEST(SceneStage, BindsEachSurfacesTexture) {
-    startScene();
+    program::runMain();
     frame();
     auto binds = glrec::only(Op::BindTexture);
     // Start-up loaded the four images as texture names 1 to 4, in slot order.
@@ -170,7 +172,7 @@ const Face kFaces[14] = {
 
 // Walks the stream face by face: the colour and normal in force at each face's first vertex.
 TEST(SceneStage, FacesCarryTheirColoursNormalsAndCorners) {
-    startScene();
+    program::runMain();
     auto c = frame();
     std::size_t i = 0;
     const Call* lastMaterial = nullptr;
@@ -213,7 +215,7 @@ TEST(SceneStage, FacesCarryTheirColoursNormalsAndCorners) {
 
 TEST(SceneStage, SlabsAreAlwaysFilledAndRepeatTheirImages) {
     for (int mode : {-1, 1}) {
-        startScene();
+        program::runMain();
         wiref = mode;
         frame();
         auto b = glrec::blocks();
@@ -250,7 +252,7 @@ TEST(SceneStage, SlabsAreAlwaysFilledAndRepeatTheirImages) {
 }
 
 TEST(SceneStage, GateTimbersStandAtTheGardensEnd) {
-    startScene();
+    program::runMain();
     frame();
     auto b = glrec::blocks();
     // Every gate vertex lies near the plane z = -24.5 and inside the posts' and beams' reach.

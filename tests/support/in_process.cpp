@@ -22,6 +22,26 @@ void runMain() {
     if (chdir(here) != 0) throw std::runtime_error(std::string("cannot go back to ") + here);
 }
 
+namespace {
+
+std::vector<glrec::Call> firstFrame() {
+    runMain();
+    glrec::paint();
+    std::vector<glrec::Call> calls = glrec::calls();
+    glrec::reset();
+    return calls;
+}
+
+} // namespace
+
+bool startsAfresh(const KeyMap& keys) {
+    const std::vector<glrec::Call> first = firstFrame();
+    for (std::size_t i = 0; i < keys.count; ++i)
+        for (int n = 0; n < 5 && keys.rows[i].key != 'q'; ++n)
+            especial(keys.rows[i].key, 0, 0);
+    return glrec::sameStream(firstFrame(), first);
+}
+
 Pose pose() {
     Pose p;
     for (int i = 0; i < 4; ++i) {

@@ -1,6 +1,7 @@
 // The stage images that kendo_textures writes: each loads as 256 x 256 true colour, they are the
 // same on every run, mid to light, and the ground image tiles without a seam.
 #include "glrec.h"
+#include "images.h"
 #include "tex_fixture.h"
 #include "tga.h"
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-const char* const kImages[4] = {"img1.tga", "img2.tga", "img3.tga", "img4.tga"};
+// The stage images in the order kendo_scene loads them (images.h): the garden ground second.
+const auto& kImages = kStageImages;
 
 int runTool(const std::string& args) {
     const std::string command = std::string("\"") + KENDO_TEXTURES_TOOL + "\" " + args;
@@ -97,7 +99,7 @@ TEST_F(Textures, AreTheSameOnEveryRun) {
 // between neighbouring columns or rows inside it. Unrelated columns would differ about twice as
 // much.
 TEST_F(Textures, GroundImageTilesWithoutASeam) {
-    Loaded l = loadImage(file("img2.tga"));
+    Loaded l = loadImage(file(kImages[1]));
     ASSERT_EQ(l.result, 1);
     const unsigned char* d = l.tex.datos;
     auto at = [&](int x, int y, bool across) {

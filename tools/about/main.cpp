@@ -11,7 +11,7 @@ namespace {
 
 const char* usage =
     "usage: kendo_about PROGRAM [FIELD [text|markdown|roff]] | kendo_about PROGRAM json\n"
-    "       kendo_about --table | kendo_about --window [text|markdown|roff|json]\n"
+    "       kendo_about --table | kendo_about --window [text|markdown|roff|json|size]\n"
     "  PROGRAM  kendo_scene, kendo_plain or kendo_poser\n"
     "  FIELD    sentence (the default): what it is, in one sentence; paragraph: in one\n"
     "           paragraph; notes: what its keys do that its banner does not say; title: its\n"
@@ -19,7 +19,7 @@ const char* usage =
     "  json     every field as plain text in one JSON object, for the web pages\n"
     "  --table  the README's table of the programs, a row each\n"
     "  --window the window every program opens: its size and title (json: its size,\n"
-    "           place and title, for the web pages)\n";
+    "           place and title, for the web pages; size: its width and height alone)\n";
 
 // *words* in italics, as markdown writes them and as roff and plain text take them.
 std::string render(const std::string& text, const std::string& format) {
@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
     }
     if ((argc == 2 || argc == 3) && first == "--window") {
         const std::string format = argc == 3 ? argv[2] : "text";
+        if (format == "size") {
+            std::printf("%d %d\n", kWindow.width, kWindow.height);
+            return 0;
+        }
         if (format == "json") {
             const nlohmann::json j = {{"width", kWindow.width},
                                       {"height", kWindow.height},

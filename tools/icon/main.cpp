@@ -14,9 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* usage = "usage: kendo_icon IN.png X Y SIDE OUTDIR NAME SIZE...\n"
-                    "  cuts the SIDE by SIDE square whose top left corner is (X, Y) out of IN.png\n"
-                    "  and writes it as OUTDIR/SIZExSIZE/apps/NAME.png for each SIZE\n";
+const char* usage =
+    "usage: kendo_icon IN.png X Y SIDE OUTDIR NAME SIZE...\n"
+    "  cuts a square out of IN.png and writes it as OUTDIR/SIZExSIZE/apps/NAME.png for each\n"
+    "  SIZE; X, Y and SIDE are fractions of the picture (from 0 to 1): X the left edge's of its\n"
+    "  width, Y the top edge's and SIDE the square's of its height, each to the nearest pixel\n";
 
 // The source pixels, with their weights, that one output cell covers along one axis: each cell
 // is the mean of the area it covers.
@@ -69,6 +71,16 @@ bool whole(const std::string& text, int& value) {
     return used == text.size() && value >= 0;
 }
 
+bool fraction(const std::string& text, double& value) {
+    std::size_t used = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return used == text.size() && value >= 0 && value <= 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,10 +90,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kendo_icon: %s\n", files::cannotWrite("the usage", errno).c_str());
         return 1;
     }
-    int x = 0, y = 0, side = 0;
+    double fx = 0, fy = 0, fside = 0;
     std::vector<int> sizes;
-    bool ok =
-        argc >= 8 && whole(argv[2], x) && whole(argv[3], y) && whole(argv[4], side) && side > 0;
+    bool ok = argc >= 8 && fraction(argv[2], fx) && fraction(argv[3], fy) &&
+              fraction(argv[4], fside) && fside > 0;
     for (int i = 7; ok && i < argc; ++i) {
         int size = 0;
         ok = whole(argv[i], size) && size > 0;
@@ -92,9 +104,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     xdrive::Image in;
+    int x = 0, y = 0, side = 0;
     try {
         in = xdrive::Image::loadPng(argv[1]);
-        if (x + side > in.width || y + side > in.height)
+        x = static_cast<int>(std::lround(fx * in.width));
+        y = static_cast<int>(std::lround(fy * in.height));
+        side = static_cast<int>(std::lround(fside * in.height));
+        if (side == 0 || x + side > in.width || y + side > in.height)
             throw xdrive::Error("the square does not fit in the " + std::to_string(in.width) + "x" +
                                 std::to_string(in.height) + " picture");
     } catch (const std::exception& e) {

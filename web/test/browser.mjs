@@ -24,6 +24,17 @@ const puppeteer = createRequire(path.join(root, 'build-web', 'node_modules', '/'
 // The native window's size, from its record.
 export const {width, height} = JSON.parse(execFileSync(path.join(bin, 'kendo_about'), ['--window', 'json'], {encoding: 'utf8'}));
 
+// kendo_scene's stage images in the order it loads them (kendo_textures --names): the ceiling and
+// walls, the garden ground, the dojo floor, the garden walls.
+let stage;
+export function images() {
+  stage ??= execFileSync(path.join(bin, 'kendo_textures'), ['--names'], {encoding: 'utf8'}).trim().split('\n');
+  return stage;
+}
+export const gardenImage = () => images()[1];
+// A RegExp that matches the text `s` as it is.
+export const literally = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
 // Chromium from KENDO_CHROMIUM, else the one on PATH, else Debian's place for it.
 export function chromium() {
   if (process.env.KENDO_CHROMIUM) return process.env.KENDO_CHROMIUM;

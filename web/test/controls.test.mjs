@@ -147,18 +147,19 @@ describe('the pages answer the user', () => {
   });
 
   test('a texture missing from the site: the native message, on the page', {timeout: 60000}, async () => {
-    const dir = web.siteCopy({without: ['img2.tga']});
+    const dir = web.siteCopy({without: [web.gardenImage()]});
     const other = await web.serveSite(dir);
     const textures = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-textures-'));
     try {
-      for (const f of ['img1.tga', 'img3.tga', 'img4.tga'])
+      for (const f of web.images().filter((i) => i !== web.gardenImage()))
         fs.copyFileSync(path.join(web.site, f), path.join(textures, f));
       const nativeText = web.nativeOutput('kendo_scene', textures);
       const page = await web.open(env.browser, other.base, 'kendo_scene', {waitFrame: false});
       await page.waitForFunction(() => document.body.dataset.ended !== undefined);
       assert.equal(await ended(page), '1');
       const text = await output(page);
-      assert.match(text, /No se encontro el archivo img2\.tga\nError cargando textura\n$/);
+      assert.match(text, new RegExp(`No se encontro el archivo ${web.literally(web.gardenImage())}\n` +
+                                    'Error cargando textura\n$'));
       assert.equal(text, await nativeText);
       assert.match(await page.$eval('#ended-text', (e) => e.textContent), /exit status 1/);
       assert.equal(await web.frameCount(page), 0);

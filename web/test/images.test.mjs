@@ -1,4 +1,4 @@
-// kendo_scene's page with an img2.tga (the garden ground) of another size, against the native
+// kendo_scene's page with a garden ground image (img2.tga) of another size, against the native
 // window: a side that is no power of two, the largest side the pages take, and one past it. Past
 // it the page answers as the native program answers an image its GL refuses (wider than
 // GL_MAX_TEXTURE_SIZE): "Error leyendo imagen", and the garden drawn untextured.
@@ -28,7 +28,7 @@ function tga(width, height, depth, pixels = Buffer.alloc(0)) {
 
 // The site's own garden image cut to width by height (it is 24-bit).
 function cut(width, height) {
-  const image = fs.readFileSync(path.join(web.site, 'img2.tga'));
+  const image = fs.readFileSync(path.join(web.site, web.gardenImage()));
   const side = image.readUInt16LE(12);
   const rows = [];
   for (let y = 0; y < height; ++y) rows.push(image.subarray(18 + 3 * side * y, 18 + 3 * (side * y + width)));
@@ -69,14 +69,14 @@ after(async () => {
 });
 
 for (const c of kCases) {
-  test(`img2.tga ${c.what}: the native picture`, {timeout: 180000}, async (t) => {
+  test(`${web.gardenImage()} ${c.what}: the native picture`, {timeout: 180000}, async (t) => {
     const image = c.page();
-    const dir = web.siteCopy({files: {'img2.tga': image}});
+    const dir = web.siteCopy({files: {[web.gardenImage()]: image}});
     const workdir = fs.mkdtempSync(path.join(os.tmpdir(), 'kendo-images-'));
     const site = await web.serveSite(dir);
     try {
-      for (const f of ['img1.tga', 'img3.tga', 'img4.tga']) fs.copyFileSync(path.join(web.site, f), path.join(workdir, f));
-      fs.writeFileSync(path.join(workdir, 'img2.tga'), c.native ? c.native() : image);
+      for (const f of web.images()) fs.copyFileSync(path.join(web.site, f), path.join(workdir, f));
+      fs.writeFileSync(path.join(workdir, web.gardenImage()), c.native ? c.native() : image);
       const native = web.native('kendo_scene', kKeys, workdir);
       const nativeText = web.nativeOutput('kendo_scene', workdir, 3);
       const page = await web.open(browser, site.base, 'kendo_scene');
@@ -88,7 +88,7 @@ for (const c of kCases) {
       t.diagnostic(`${(100 * r.matching).toFixed(2)}% within ${web.tolerance.levels} levels, ` +
                    `${(100 * r.exact).toFixed(2)}% exact`);
       // The page stops reading an image at the largest one's size, which may cancel the request.
-      const cancelled = `request failed: ${site.base}img2.tga`;
+      const cancelled = `request failed: ${site.base}${web.gardenImage()}`;
       assert.deepEqual(page.errors.filter((e) => !(c.large && e === cancelled)), []);
       await page.close();
     } finally {

@@ -12,7 +12,8 @@ import {after, before, test} from 'node:test';
 
 import * as web from './browser.mjs';
 
-const kImages = ['img1.tga', 'img2.tga', 'img3.tga', 'img4.tga'];
+const kImages = web.images(); // kendo_textures --names: the garden ground second, the floor third
+const [garden, floor, last] = [kImages[1], kImages[2], kImages[3]];
 const kKeys = 'b*21 h*40 a*10'; // close to the garden ground
 
 // What kendo_textures writes now, in a folder of its own.
@@ -44,22 +45,22 @@ after(async () => {
 });
 
 // The boards of the dojo floor in place of the garden's gravel: the same size, another picture.
-const boards = () => fs.readFileSync(path.join(web.site, 'img3.tga'));
-// kendo_scene's page with img4.tga's checksum in its data changed: the last of the four.
+const boards = () => fs.readFileSync(path.join(web.site, floor));
+// kendo_scene's page with the last image's checksum in its data changed.
 const otherSum = () => {
   const html = fs.readFileSync(path.join(web.site, 'kendo_scene.html'), 'utf8');
   const changed = html.replace(/(<script>startStage\(\[(?:"[0-9a-f]{8}",){3}")([0-9a-f]{8})"/,
                                (_, a, sum) => `${a}${sum === '00000000' ? '00000001' : '00000000'}"`);
-  assert.notEqual(changed, html, 'no checksum of img4.tga in the page');
+  assert.notEqual(changed, html, `no checksum of ${last} in the page`);
   return {'kendo_scene.html': changed};
 };
 
 for (const c of [
   {what: 'the site holds kendo_textures\' images: all made in the page', files: () => ({}), downloaded: []},
-  {what: 'the site holds another img2.tga: it alone is downloaded, and drawn', files: () => ({'img2.tga': boards()}),
-   downloaded: ['img2.tga'], picture: true},
+  {what: `the site holds another ${garden}: it alone is downloaded, and drawn`, files: () => ({[garden]: boards()}),
+   downloaded: [garden], picture: true},
   {what: 'what the page made is not what its data says: that image is downloaded', files: otherSum,
-   downloaded: ['img4.tga'], makesAgain: true},
+   downloaded: [last], makesAgain: true},
 ]) {
   test(c.what, {timeout: 120000}, async () => {
     const files = c.files();
@@ -85,7 +86,7 @@ for (const c of [
           await page.waitForFunction(() => caches.open('orvante-stage-images').then(async (k) => (await k.keys()).length > 0));
         } else if (native) {
           await web.type(page, kKeys);
-          web.assertLike(await web.pixels(page), await native, 'the replaced img2.tga');
+          web.assertLike(await web.pixels(page), await native, `the replaced ${garden}`);
         }
         await page.close();
       }

@@ -33,7 +33,7 @@ case " $* " in *" --only="*) case " $* " in *--only=*web*) ;; *) exit 0 ;; esac 
 
 echo
 echo "The web edition's benchmark in headless Chromium (about 4 min, most of it Lighthouse's;"
-echo "with --quick about 1 min; from nothing about 1 min more to build its site)"
+echo "with --quick about 1 min; from nothing about 30 s more to build its site)"
 ensure_web chromium npm
 run_logged build-bench/web-build.log "building the site" -- web/build.sh || {
   build_failed build-bench/web-build.log bench.sh

@@ -22,8 +22,8 @@ trap 'rm -rf "$TMPDIR"' EXIT
 jobs=$(nproc)
 start=$SECONDS
 
-# about SECONDS_ON_15_CORES SECONDS_ON_2_CORES: the time a stage takes here, from the two
-# measured, as a + b / cores.
+# about SECONDS_ON_15_CORES SECONDS_ON_2_CORES: the time a stage takes here, from the middle
+# of three runs on each, one run at a time on an idle machine, as a + b / cores.
 about() {
   awk -v t15="$1" -v t2="$2" -v n="$jobs" 'BEGIN {
     b = (t2 - t15) / (1 / 2 - 1 / 15); t = t15 - b / 15 + b / n
@@ -40,7 +40,7 @@ took() {
   echo "        took $((s / 60)) min $((s % 60)) s"
 }
 
-stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 35 190
+stage 1 "Build: the programs, tools, tests and benchmarks, into build/" 15 72
 mkdir -p build
 log=build/build.log
 if ! run_logged "$log" building -- bash -c "cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
@@ -52,7 +52,7 @@ warnings=$(grep -c 'warning:' "$log" || true)
 [ "$warnings" -eq 0 ] || { grep 'warning:' "$log" | head -n 5 | cut -c1-100; echo "        $warnings warnings, in $log"; }
 took
 
-stage 2 "CTest: $(ctest --test-dir build -N | sed -n 's/^Total Tests: //p') tests, the log in build/ctest.log" 250 420
+stage 2 "CTest: $(ctest --test-dir build -N | sed -n 's/^Total Tests: //p') tests, the log in build/ctest.log" 117 305
 rm -f build/ctest-junit.xml
 set +e
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" \
@@ -73,21 +73,21 @@ took
 
 # The unit and recorded-GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then a bounded fuzzing run of the TGA loader (KENDO_FUZZ_SECONDS, default 60).
-stage 3 "Sanitized build and rerun of the unit and recorded-GL tests" 210 405
+stage 3 "Sanitized build and rerun of the unit and recorded-GL tests" 139 248
 tools/sanitize.sh 2>&1 | tee build/sanitize.log
 took
-stage 4 "Fuzzing the TGA loader" $((${KENDO_FUZZ_SECONDS:-60} + 15)) $((${KENDO_FUZZ_SECONDS:-60} + 15))
+stage 4 "Fuzzing the TGA loader" $((${KENDO_FUZZ_SECONDS:-60} + 6)) $((${KENDO_FUZZ_SECONDS:-60} + 6))
 tools/fuzz.sh
 took
 
 # The web edition: its pages in headless Chromium against the native windows, then its benchmark
 # once, briefly.
-stage 5 "Web edition: its build, its pages in headless Chromium" 205 340
+stage 5 "Web edition: its build, its pages in headless Chromium" 70 238
 # Lines cut to 100 columns here; the whole of them in build-web/web-tests.log.
 mkdir -p build-web
 web/test.sh 2>&1 | tee build-web/web-tests.log | heartbeat "web tests"
 took
-stage 6 "Web edition: its benchmark, once and briefly" 60 70
+stage 6 "Web edition: its benchmark, once and briefly" 48 52
 run_logged build-web/web-bench-quick.log "web benchmark" -- \
   node web/bench.mjs --quick build-web/web-bench-quick.md || {
   tail -n 20 build-web/web-bench-quick.log >&2

@@ -3,7 +3,7 @@
 
 # progress_note LOG [TOTAL]: how far the step writing LOG has come, in a few words: apt's packages
 # fetched, unpacked and set up (of TOTAL), make's or CMake's percentage or files compiled, CTest's
-# tests done, the inputs a fuzzer has run, or the log's last line.
+# tests done, the inputs a fuzzer has run, or the log's last line (or that it has none yet).
 progress_note() {
   local log=$1 total=${2:-} of= n percent last
   [ -n "$total" ] && of=" of $total"
@@ -26,6 +26,7 @@ progress_note() {
   n=$(grep -o '^#[0-9]*' "$log" 2>/dev/null | tail -n 1 | tr -d '#')
   if [ -n "$n" ]; then echo "$n inputs run"; return; fi
   last=$(tail -n 1 "$log" 2>/dev/null | tr -d '\r' | tr -s ' \t' ' ')
+  [ -n "${last// /}" ] || last="still running, nothing in its log yet"
   echo "${last:0:60}"
 }
 

@@ -4,7 +4,8 @@
 // first frame in a fresh browser context, on this machine's loopback and on two slow connections,
 // what a page weighs on the wire on a first visit and on a reload (its service worker serving it),
 // and what the worker fetches to keep the whole site, how long a link's longest key script takes
-// to replay, Lighthouse's scores, and the size of the site. Prints a table, writes it to OUT.md.
+// to replay, Lighthouse's scores, and the size of the site. Prints a summary that fits 100
+// columns and writes the whole table, notes and all, to OUT.md (build-web/web-bench.md if none).
 // --quick runs each figure once, as briefly as it can: it shows that the benchmark runs, no more.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,7 +19,7 @@ const frameScripts = {
   kendo_poser: 'w space*80 z*40 h*5 y*5 w z*20',
 };
 const quick = process.argv.includes('--quick');
-const out = process.argv.slice(2).find((a) => a !== '--quick');
+const out = process.argv.slice(2).find((a) => a !== '--quick') ?? 'build-web/web-bench.md';
 const kOpenings = quick ? 1 : 9;
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -234,5 +235,17 @@ const widths = columns.map(([k, h]) => Math.max(h.length, ...rows.map((r) => Str
 const line = (cells) => '| ' + cells.map((c, i) => String(c).padEnd(widths[i])).join(' | ') + ' |';
 const table = [line(columns.map(([, h]) => h)), line(widths.map((w) => '-'.repeat(w))),
                ...rows.map((r) => line(columns.map(([k]) => r[k])))].join('\n');
-console.log(table);
-if (out) fs.writeFileSync(out, table + '\n');
+// The console gets a summary that fits 100 columns, as the native benchmarks print theirs, the
+// rows of a section that measure the same thing under one heading; the whole table, notes and
+// all, goes to the file.
+const summary = [];
+const headings = [...new Set(rows.map((r) => `${r.section}: ${r.measure}`))];
+for (const heading of headings) {
+  summary.push(heading);
+  for (const r of rows.filter((x) => `${x.section}: ${x.measure}` === heading))
+    summary.push(`  ${r.program.padEnd(16)} ${r.kase.padEnd(34)} ${String(r.value).padEnd(13)} ${
+      String(r.target).padEnd(17)} ${r.met}`.trimEnd());
+}
+fs.writeFileSync(out, table + '\n');
+summary.push('', 'every figure with its note:', `  ${out}`);
+console.log(summary.map((l) => l.slice(0, 100)).join('\n'));

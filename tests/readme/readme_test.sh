@@ -14,6 +14,7 @@ declare -A not_run=(
   ["./test.sh"]="it is the suite that runs this test"
   ["apt-get install ./out/orvante_*.deb"]="it installs into this machine's system; tests/package checks the same package unpacked with dpkg -x"
   ["man kendo_scene"]="it reads the page of the installed package; tests/package renders the same page with man -l"
+  ["cmake --preset release && cmake --build --preset release && ctest --preset release"]="its tests are the suite that runs this test; ./test.sh configures, builds and tests build/ the same way"
 )
 # Commands that open a window and wait for keys.
 windowed=("~/.local/bin/kendo_scene")

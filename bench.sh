@@ -13,6 +13,7 @@ usage='usage: ./bench.sh [--quick] [--only=frame,loader,latency,startup,web] [--
 case " $* " in *" --help "*) echo "$usage"; exit 0 ;; esac
 . tools/deps.sh
 ensure_packages libbenchmark-dev
+private_tmpdir bench
 
 echo "Building the benchmarks into build-bench/ (log: build-bench/build.log)"
 mkdir -p build-bench

@@ -13,11 +13,7 @@ usage='usage: ./test.sh
 . tools/deps.sh
 # The tests' packages and the web edition's (emscripten, chromium, npm) in one installation.
 ensure_web chromium npm "${KENDO_TEST_PACKAGES[@]}"
-# Every temporary file of the run (the tests', Chromium's and its sound client's among them) goes
-# into a folder of its own, removed at the end, so that /tmp is left as the run found it.
-TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orvante-test.XXXXXX")
-export TMPDIR
-trap 'rm -rf "$TMPDIR"' EXIT
+private_tmpdir test
 
 jobs=$(nproc)
 start=$SECONDS

@@ -26,6 +26,23 @@ if [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ]; then
   KENDO_TEST_PACKAGES+=("${KENDO_WINE_PACKAGES[@]}")
 fi
 
+# private_tmpdir NAME: every temporary file of the script and of what it starts (Chromium's and its
+# sound client's among them) goes into a new folder, TMPDIR, removed as the script exits, so that
+# /tmp is left as the script found it. A script started by one that has its folder already uses
+# that one: a folder in a folder would make Chromium's socket path longer than a socket's name
+# may be. A script with an EXIT trap of its own calls remove_private_tmpdir from it.
+private_tmpdir() {
+  private_tmp=
+  if [ -n "${KENDO_TMPDIR:-}" ] && [ "$KENDO_TMPDIR" = "${TMPDIR:-}" ] && [ -d "$TMPDIR" ]; then
+    return 0
+  fi
+  TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orvante-$1.XXXXXX")
+  KENDO_TMPDIR=$TMPDIR private_tmp=$TMPDIR
+  export TMPDIR KENDO_TMPDIR
+  trap remove_private_tmpdir EXIT
+}
+remove_private_tmpdir() { [ -z "${private_tmp:-}" ] || rm -rf "$private_tmp"; }
+
 ensure_packages() {
   local missing=() p
   for p in "${KENDO_PACKAGES[@]}" "$@"; do

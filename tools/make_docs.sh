@@ -100,8 +100,9 @@ ensure_packages gnuplot-nox imagemagick
 # The tools use Debian's ImageMagick, in /usr/bin. PNG files carry no time or date.
 convert=/usr/bin/convert
 png=(-strip -define png:exclude-chunks=date,time)
+private_tmpdir docs
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"; remove_private_tmpdir' EXIT
 # Each picture is made in $tmp and takes its place whole (place, tools/whole_file.sh).
 if [ -n "$out" ]; then
   err=$(mkdir -p "$out" 2>&1) || { echo "make_docs.sh: cannot write $out: ${err##*: }" >&2; exit 1; }
@@ -206,12 +207,12 @@ for name in "${names[@]}"; do
     page.png | phone.png | lying.png)
       for s in "${pages[@]}"; do
         IFS='|' read -r file program keys screen <<<"$s"
-        [ "$file" = "$name" ] && page "$file" "$program" "$keys" "$screen"
+        if [ "$file" = "$name" ]; then page "$file" "$program" "$keys" "$screen"; fi
       done ;;
     *)
       for s in "${shots[@]}"; do
         IFS='|' read -r file program keys <<<"$s"
-        [ "$file" = "$name" ] && shot "$file" "$program" "$keys"
+        if [ "$file" = "$name" ]; then shot "$file" "$program" "$keys"; fi
       done ;;
   esac
 done

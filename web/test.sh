@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 ensure_web chromium npm
+private_tmpdir web-test
 web/build.sh
 cmake --build build -j"$(nproc)" --target kendo_scene kendo_plain kendo_poser kendo_snapshot gl11_frames \
   kendo_textures_all >/dev/null
@@ -22,7 +23,7 @@ node --test --test-reporter=spec --test-reporter-destination=stdout \
   web/test/audits.test.mjs web/test/server.test.mjs
 
 docs=$(mktemp -d)
-trap 'rm -rf "$docs"' EXIT
+trap 'rm -rf "$docs"; remove_private_tmpdir' EXIT
 browser=$(tools/make_docs.sh --list --browser)
 tools/make_docs.sh --out "$docs" $browser >/dev/null
 stale=0

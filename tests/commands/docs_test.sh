@@ -54,6 +54,11 @@ for f in $files; do
     status=1
   fi
 done
+# One picture alone, made while other pictures are listed after it: status 0, as for them all.
+one=$(head -n 1 <<<"$files")
+make_docs --out "$scratch/one" "$(basename "$one")" >"$scratch/make_docs.log" 2>&1
+code=$?
+[ "$code" = 0 ] || { echo "FAILED: tools/make_docs.sh $(basename "$one") alone gave status $code"; status=1; }
 make_docs --out "$scratch" nothing.png 2>/dev/null
 code=$?
 [ "$code" = 2 ] || { echo "FAILED: an unknown picture gave status $code, not 2"; status=1; }

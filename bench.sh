@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks into build-bench (Release) and runs all of them in one private Xvfb: frame
 # cost, geometry cost, key latency, loader throughput and start-up, each beside its reference.
-# Prints the table and writes build-bench/bench.csv and build-bench/bench.md. Then, unless --only
-# leaves out "web", the web edition's figures in headless Chromium (web/bench.mjs, also in
-# build-bench/web-bench.md).
+# Prints a summary within 100 columns and writes every figure to build-bench/bench.csv and
+# build-bench/bench.md. Then, unless --only leaves out "web", the web edition's figures in headless
+# Chromium (web/bench.mjs: a summary, and every figure in build-bench/web-bench.md).
 set -euo pipefail
 cd "$(dirname "$0")"
 usage='usage: ./bench.sh [--quick] [--only=frame,loader,latency,startup,web] [--gap=MS] [--csv=FILE]
